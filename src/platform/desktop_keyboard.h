@@ -1,0 +1,48 @@
+#pragma once
+// What every desktop keyboard port does with the key sink's events, whatever the system
+// underneath: a key is let go before it is pressed again, a release of a key the program
+// does not hold is ignored, a key on the shifted level gets a Shift of its own, and the
+// numeric pad types digits through NumLock whatever the user's NumLock state. When typing
+// pauses, every key the program holds is let go (Shift only when the key sink holds it
+// on purpose across the pause) and a NumLock the program switched on is switched off.
+// A backend says how a key is found and sent; this class holds the policy.
+#include "platform/keyboard.h"
+
+#include <set>
+
+namespace qorva {
+
+class DesktopKeyboard : public KeyboardPort {
+  public:
+    void sendKey(const KeyEvent& event) final;
+    void waited(int ms) override;
+    int moveSettleMs() const override { return moveSettleMs_; }
+    void setMoveSettleMs(int ms) { moveSettleMs_ = ms; }
+    // The layout that picks keys for characters on this desktop; nullptr: the fixed US one.
+    virtual const KeyLayout* layout() const { return nullptr; }
+
+    // Lets go of what the program holds and gives the user's NumLock state back.
+    void typingStopped();
+
+  protected:
+    struct SystemKey {
+        unsigned code = 0; // 0: the system has no key for it
+        bool shifted = false;
+    };
+    virtual SystemKey systemKey(int vk) const = 0;
+    virtual unsigned shiftCode() const = 0;
+    virtual void emitKey(unsigned code, bool press) = 0;
+    virtual bool numLockOn() = 0;
+    virtual void setNumLock(bool on) = 0;
+
+  private:
+    void press(unsigned code, bool down);
+    void ensureNumLock();
+
+    std::set<unsigned> down_; // keys the program holds, by system code
+    bool shiftHeld_ = false;
+    bool numLockForced_ = false;
+    int moveSettleMs_ = 0;
+};
+
+} // namespace qorva

@@ -270,3 +270,24 @@ TEST(LineAssembly, ALineWithoutEndIsCutAndTheMonitorKeepsItsLimit) {
     EXPECT_GE(w.memo().size(), 100u);
     EXPECT_EQ(w.memo()[w.memo().size() - 2], "L999\r\n") << "the newest lines stay";
 }
+
+// Keys sent while QORVA's own window has the focus would reach its controls: records
+// wait, in order, and are typed once another window has it; the status bar says why.
+TEST(Dispatch, RecordsWaitWhileQorvasOwnWindowHasTheFocus) {
+    PipelineWorld w;
+    auto& windows = dynamic_cast<NoWindows&>(w.frm.windows);
+    const std::string status = w.frm.StatusBar1.SimpleText();
+    windows.active = true;
+    w.loop.runUntil(300);
+    EXPECT_EQ(w.frm.StatusBar1.SimpleText(), status) << "nothing waits yet";
+    w.deliver("REC-1\r\nREC-2\r\n");
+    w.frm.Burst.setChecked(true);
+    w.loop.runUntil(1000);
+    EXPECT_TRUE(w.spy.calls.empty());
+    EXPECT_EQ(w.frm.pipeline.RSBUF.size(), 2u);
+    EXPECT_EQ(w.frm.StatusBar1.SimpleText(), TMainFrm::kWaitingForFocus);
+    windows.active = false;
+    w.loop.runUntil(1200);
+    EXPECT_EQ(w.spy.calls, (std::vector<std::string>{"C:REC-1\r\n", "C:REC-2\r\n"}));
+    EXPECT_EQ(w.frm.StatusBar1.SimpleText(), status);
+}

@@ -2,6 +2,7 @@
 // TForm2, the Info dialog: the program's name and version, the interface-language choice
 // and the two manual buttons (built hidden). English is the interface language exactly
 // while `englisch` is selected; `deutsch` is selected when the dialog is built.
+#include "dialogs/language_table.h"
 #include "platform/controls.h"
 
 namespace qorva {
@@ -20,6 +21,12 @@ class TForm2 {
         deutsch.setCaption("  DEUTSCH");
         deutsch.setChecked(true);
     }
+    // The language switch: the table's English texts while `englisch` is selected,
+    // its German texts otherwise.
+    void englischdeutschClick(const LanguageWindows& windows) const {
+        ApplyLanguage(englisch.Checked(), windows);
+    }
+
     TForm form{"Form2"};
     TLabel& Image1 = form.add<TLabel>("Image1", nullptr);
     TLabel& Label1 = form.add<TLabel>("Label1", nullptr);

@@ -83,8 +83,15 @@ DialogWindow::DialogWindow(TForm& form, QWidget* parent) : QDialog(parent), view
     view_.setWindow(this);
     setWindowIcon(ProgramIcon());
     view_.buildChildren(form, this);
-    if (auto* ok = dynamic_cast<QPushButton*>(view_.widgetOf(*form.find("BitBtn1"))))
-        ok->setDefault(true);
+    // The OK button (BitBtn1 of the Info and order dialogs, BitBtn2 of the start options)
+    // answers Return.
+    for (const char* name : {"BitBtn1", "BitBtn2"})
+        if (TControl* control = form.find(name))
+            if (auto* ok = dynamic_cast<QPushButton*>(view_.widgetOf(*control));
+                ok && control->Visible()) {
+                ok->setDefault(true);
+                break;
+            }
 }
 
 QtWindows::QtWindows(EventLoop& loop) : loop_(loop) {}
@@ -179,6 +186,10 @@ std::optional<std::string> QtWindows::askOpenFileName(const FileFilter& filter,
     if (!initialDirectory.empty()) dialog.setDirectory(QString::fromStdString(initialDirectory));
     chooseFilter(dialog, filter);
     return chosenFile(*this, dialog);
+}
+
+bool QtWindows::ownWindowActive() const {
+    return QApplication::activeWindow() != nullptr;
 }
 
 void QtWindows::showMessage(const std::string& text) {

@@ -66,6 +66,7 @@ class QtWindows : public WindowSystem {
     std::optional<std::string> askOpenFileName(const FileFilter& filter,
                                                const std::string& initialDirectory) override;
     void showMessage(const std::string& text) override;
+    bool ownWindowActive() const override;
 
     // Runs the core's loop, and Qt's events with it, while widget is shown.
     void waitWhileShown(QWidget& widget);

@@ -135,6 +135,25 @@ constexpr GroupName kGroups[] = {
     {"VARNIKPage", "FARBAUSGABE", "GroupBox12", ""},
 };
 
+// Labels under a box that carry the rest of its caption ("WERTE BEI" / "NULLUNG" /
+// "MIT AUSGEBEN"); the interface language rewrites them with the box.
+struct CaptionLine {
+    int box;
+    const char* name;
+    const char* caption;
+};
+
+constexpr CaptionLine kCaptionLines[] = {
+    {45, "Label3", "NULLUNG"},       {45, "Label4", "MIT AUSGEBEN"},
+    {46, "Label1", "NULLUNG"},       {46, "Label6", "MIT AUSGEBEN"},
+    {48, "Label10", "MIT AUSGEBEN"}, {49, "Label9", "MIT AUSGEBEN"},
+    {70, "Label15", "Nullung"},      {70, "Label16", "mit ausgeben"},
+    {72, "Label11", "Nullung"},      {72, "Label7", "mit ausgeben"},
+    {73, "Label8", "mit ausgeben"},  {74, "Label17", "mit ausgeben"},
+    {75, "Label12", "Nullung"},      {75, "Label13", "mit ausgeben"},
+    {76, "Label14", "mit ausgeben"},
+};
+
 constexpr const char* kMarkingHint = "Ausgabe der Meßwertkennzeichnung in einer Extraspalte";
 constexpr const char* kAllHint = "Alle auswählen";
 constexpr const char* kNoneHint = "Nichts auswählen";
@@ -228,6 +247,9 @@ void OutputFlags::buildBoxes() {
         box.setChecked(true);
         boxes_[static_cast<size_t>(flag.number)] = &box;
         throughAusgabe_[static_cast<size_t>(flag.number)] = flag.throughAusgabe;
+        for (const auto& line : kCaptionLines)
+            if (line.box == flag.number)
+                form_.add<TLabel>(line.name, box.Parent()).setCaption(line.caption);
         if (flag.number == 22) {
             autoChkbx_ = &form_.add<TCheckBox>("AutoChkbx", box.Parent());
             autoChkbx_->setCaption("AUTO");

@@ -153,7 +153,7 @@ std::string RecordPipeline::faultOf(const std::function<void()>& work) {
 }
 
 void RecordPipeline::ParseTimerTimer() {
-    if (!semaphore) return;
+    if (!semaphore || typingHeld()) return;
     semaphore = false;
     // A parser that fails on a malformed record must not stop the pipeline: the guard
     // is freed and the record dropped, so the queue keeps moving.
@@ -164,7 +164,7 @@ void RecordPipeline::ParseTimerTimer() {
 }
 
 void RecordPipeline::Timer4Timer() {
-    if (!semaphore) return;
+    if (!semaphore || typingHeld()) return;
     semaphore = false;
     if (const std::string fault = faultOf([this] { parsers_->Timer4Timer(); }); !fault.empty()) {
         ++droppedRecords_;

@@ -60,6 +60,9 @@ class RecordPipeline {
     void BlattEnter();
     // The parsers the dispatch calls; the main window's own unless replaced.
     void setParsers(Parsers& parsers) { parsers_ = &parsers; }
+    // While held() is true nothing is typed: the records wait in the queue, in order, and
+    // the parse timer tries again on its next tick.
+    void setTypingHold(std::function<bool()> held) { typingHeld_ = std::move(held); }
     // Told each queued record just before a parser takes it, so a caller can name the
     // record behind the keys that follow.
     void setRecordListener(std::function<void(const std::string&)> listener) {
@@ -95,6 +98,7 @@ class RecordPipeline {
     // Runs a parser's work; the fault's reason when it failed, empty when it did not.
     static std::string faultOf(const std::function<void()>& work);
     bool onPlateReaderPage() const;
+    bool typingHeld() const { return typingHeld_ && typingHeld_(); }
 
     PipelineContext ctx_;
     Parsers* parsers_;
@@ -106,6 +110,7 @@ class RecordPipeline {
     size_t monitorLineLimit_ = kDefaultMonitorLines;
     int nextRecordPost_ = 0; // the pending burst dispatch, 0 when none
     std::function<void(const std::string&)> recordListener_;
+    std::function<bool()> typingHeld_;
 };
 
 } // namespace qorva

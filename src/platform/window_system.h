@@ -32,6 +32,9 @@ class WindowSystem {
     virtual std::optional<std::string> askOpenFileName(const FileFilter& filter,
                                                        const std::string& initialDirectory) = 0;
     virtual void showMessage(const std::string& text) = 0;
+    // True while one of QORVA's own windows has the keyboard focus: keys sent then would
+    // tick its check boxes and press its buttons.
+    virtual bool ownWindowActive() const = 0;
 };
 
 // No window: every dialog is cancelled; messages and closes are kept for tests.
@@ -48,12 +51,15 @@ class NoWindows : public WindowSystem {
         return answer(filter);
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    bool ownWindowActive() const override { return active; }
 
     // What the next file dialogs answer, in order; empty: cancelled.
     std::deque<std::string> fileAnswers;
     std::vector<FileFilter> filtersAsked;
     std::vector<TForm*> shownModal, closed;
     std::vector<std::string> messages;
+    // Stands for a window of QORVA's own having the focus.
+    bool active = false;
 
   private:
     std::optional<std::string> answer(const FileFilter& filter) {

@@ -71,6 +71,11 @@ void QorvaApplication::wireWindows() {
     frm.BitBtn2.OnClick = showing(form3.form);
     frm.BitBtn4.OnClick = showing(form4.form);
     frm.Startoptioneinst.OnClick = showing(startopt.form);
+    const auto switchLanguage = [this] {
+        form2.englischdeutschClick({frm.form, form3.form, form4.form, startopt.form});
+    };
+    form2.englisch.OnClick = switchLanguage;
+    form2.deutsch.OnClick = switchLanguage;
     for (TForm* dialog : {&form2.form, &form3.form, &form4.form})
         dialog->find<TButton>("BitBtn1")->OnClick = [&windows, dialog] { windows.close(*dialog); };
     const std::pair<TButton*, int> launches[] = {
@@ -130,14 +135,19 @@ void QorvaApplication::FormCreate(const ProfileFile& ini) {
 // start asks for one in the Info dialog, which a run without a window cannot do.
 void QorvaApplication::applyLanguage(const ProfileFile& ini) {
     if (!ini.exists()) {
-        if (withWindows_)
-            frm.windows.showModal(form2.form);
-        else
+        if (!withWindows_)
             log_ << "qorva: first start without " << settings_.path
                  << ": the language is not asked without a window; the built-in texts stay\n";
+        else if (settings_.askLanguage)
+            frm.windows.showModal(form2.form);
         return;
     }
     if (ReadLanguageIsEnglish(ini)) form2.englisch.setChecked(true);
+}
+
+void QorvaApplication::chooseLanguage(bool english) {
+    form2.englisch.setChecked(true);
+    if (!english) form2.deutsch.setChecked(true);
 }
 
 // "qorva-untyped-YYYYMMDD-HHMMSS.txt" beside the settings file.

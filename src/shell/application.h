@@ -19,6 +19,8 @@ struct ApplicationSettings {
     // The settings file; read at start-up, written at close unless readOnly.
     std::string path = "qorva.ini";
     bool readOnly = false;
+    // A first start (no settings file) asks for the language when there is a window.
+    bool askLanguage = true;
 };
 
 class QorvaApplication {
@@ -42,6 +44,9 @@ class QorvaApplication {
     // Opens a page's program or document (woher 1, 2, 3, 6) or a manual (4 German,
     // 5 English) with the desktop's default action.
     void PrgstClick(int woher);
+    // The language as a user picks it in the Info dialog; German gives the table's German
+    // texts even where the built-in ones still show.
+    void chooseLanguage(bool english);
 
     static constexpr const char* kGermanManual = "MAUDEX Anleitung.doc";
     static constexpr const char* kEnglishManual = "MAUDEX Instruction Manual.doc";

@@ -149,6 +149,7 @@ void TMainFrm::wireEvents() {
     Button3.OnClick = [this] { Button3Click(); };
     Button4.OnClick = [this] { Button4_XClick(); };
     ParseTimer.OnTimer = [this] { pipeline.ParseTimerTimer(); };
+    pipeline.setTypingHold([this] { return typingHeld(); });
     Watchdog.OnTimer = [this] { pipeline.WatchdogTimer(); };
     Timer4.OnTimer = [this] { pipeline.Timer4Timer(); };
     Commport.OnClick = [this] { CommportClick(); };
@@ -269,6 +270,23 @@ void TMainFrm::CopyPasteSettings1Click() {
 
 void TMainFrm::DeviceSettings1Click() {
     PageControl1.setActivePageIndex(TabSheet3.PageIndex());
+}
+
+// Keys sent while QORVA's own window has the focus would tick its boxes and press its
+// buttons, so typing waits for another window; the status bar says why while records
+// wait, and shows its earlier text again once typing goes on.
+bool TMainFrm::typingHeld() {
+    const bool held = windows.ownWindowActive();
+    if (held && !waitingForFocus_ && (!pipeline.RSBUF.empty() || Timer4.Enabled())) {
+        waitingForFocus_ = true;
+        statusBeforeWaiting_ = StatusBar1.SimpleText();
+        StatusBar1.setSimpleText(kWaitingForFocus);
+    } else if (!held && waitingForFocus_) {
+        waitingForFocus_ = false;
+        if (StatusBar1.SimpleText() == kWaitingForFocus)
+            StatusBar1.setSimpleText(statusBeforeWaiting_);
+    }
+    return held;
 }
 
 } // namespace qorva

@@ -165,12 +165,18 @@ class TMainFrm {
     static constexpr const char* kConnectError =
         "Error: could not connect. Check COM port settings and try again.";
     static constexpr const char* kMonitorFilter = "Text file *.txt|*.txt|All files *.*|*.*";
+    static constexpr const char* kWaitingForFocus =
+        "Waiting for another window to take the focus; the measurements are kept";
 
   private:
     void wireEvents();
     TComPortBaudRate selectedBitRate() const;
     void selectChosenPort();
     void reportOpen(bool opened);
+    bool typingHeld();
+
+    bool waitingForFocus_ = false;
+    std::string statusBeforeWaiting_;
 };
 
 } // namespace qorva

@@ -49,7 +49,8 @@ struct Options {
     std::optional<std::string> screenshots; // the folder the windows are rendered to
     std::vector<std::string> assignments;
     std::optional<std::string> port;
-    std::string keys; // empty: chosen by the desktop
+    std::string keys;     // empty: chosen by the desktop
+    std::string language; // "de" or "en"; empty: the stored one
 };
 
 bool haveDesktopKeys(const std::string& name) {
@@ -103,6 +104,8 @@ Options parseOptions(int argc, char** argv) {
     line.text("--port", options.port, "PATH", "the device the chosen port opens");
     line.choice("--keys", options.keys, keyChoices(),
                 "where keys go (default: the desktop's X display or Wayland session)");
+    line.choice("--lang", options.language, {"de", "en"},
+                "the interface language of this run (stored at close like a choice in Info)");
     line.parse(argc, argv);
 #ifndef QORVA_GUI
     if (!options.headless) Fail("this build has no window; run it with --headless");
@@ -206,13 +209,17 @@ int main(int argc, char** argv) {
         clipboard = desktopClipboard.get();
     }
     const auto launcher = MakeSystemLauncher();
-    QorvaApplication app(
-        PlatformServices{loop, *keyboard, *keyLayout, clock, *serialPorts, portMap, beeper,
-                         *clipboard, captionFont, PicturePaste::defaultTemplates(), windows},
-        *launcher, ApplicationSettings{kSettingsFile, options.screenshots.has_value()}, std::cerr);
+    QorvaApplication app(PlatformServices{loop, *keyboard, *keyLayout, clock, *serialPorts, portMap,
+                                          beeper, *clipboard, captionFont,
+                                          PicturePaste::defaultTemplates(), windows},
+                         *launcher,
+                         ApplicationSettings{kSettingsFile, options.screenshots.has_value(),
+                                             !options.screenshots && options.language.empty()},
+                         std::cerr);
     TMainFrm& frm = app.frm;
     frm.faults.setSink(cli::Report);
     ApplySetOptions(frm.form, options.assignments);
+    if (!options.language.empty()) app.chooseLanguage(options.language == "en");
 #ifdef QORVA_GUI
     if (window && options.screenshots) {
         std::string error;

@@ -67,6 +67,11 @@ struct GuiWorld : Platform {
         ASSERT_TRUE(button) << name;
         QTest::mouseClick(button, Qt::LeftButton);
     }
+    // Another application takes the focus: typing may go on.
+    void focusElsewhere() {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+    }
     // Runs the loop (and Qt's events) for ms of virtual time.
     void run(int ms) {
         loop.runUntil(loop.now() + ms);

@@ -114,6 +114,7 @@ TEST(MainWindow, ARecordAppearsInTheMonitorAndTypesIntoTheSheet) {
     MemorySerialPorts::Device& device = w.line(w.frm.Commport.ItemIndex());
     w.click("Button3");
     ASSERT_TRUE(w.frm.running());
+    w.focusElsewhere();
     device.input += "%  045.20R\r\n";
     w.run(500);
     const QString monitor = w.widget<QPlainTextEdit>("RSMemo")->toPlainText();

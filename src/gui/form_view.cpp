@@ -146,12 +146,21 @@ void FormView::buildChildren(TControl& container, QWidget* widget) {
         row = nullptr;
     };
     enum class Row { None, Blocks, Buttons } rowKind = Row::None;
+    const TControl* previous = nullptr;
+    bool previousWasLine = false;
     for (TControl* child : container.Children()) {
         if (auto* pages = dynamic_cast<TPageControl*>(&container);
             pages && dynamic_cast<TTabSheet*>(child))
             continue;
         QWidget* childWidget = build(*child, widget);
         if (!childWidget) continue;
+        // Labels right under a check box carry the rest of its caption: they line up
+        // with its text.
+        const bool captionLine = dynamic_cast<TLabel*>(child) &&
+                                 (dynamic_cast<const TCheckBox*>(previous) || previousWasLine);
+        if (captionLine) childWidget->setContentsMargins(22, 0, 0, 0);
+        previousWasLine = captionLine;
+        previous = child;
         const Row kind = isBlock(*child)    ? Row::Blocks
                          : isButton(*child) ? Row::Buttons
                                             : Row::None;

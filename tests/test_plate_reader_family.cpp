@@ -1,7 +1,7 @@
 // The plate readers of page Blatt4 through the replay path: bytes delivered to the
 // program in virtual time, typed into the sheet preview and the trace, pictures taken
 // from the clipboard.
-#include "parsers/plate_picture.h"
+#include "output/plate_picture.h"
 #include "world.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 #include "gui/form_view.h"
 
 #include "gui/pictures.h"
-#include "shell/monitor_file.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,7 +1,6 @@
 #include "gui/gui_program.h"
 
 #include "gui/pictures.h"
-#include "shell/application.h"
 
 #include <QDir>
 
@@ -40,53 +39,42 @@ GuiSession::GuiSession(const std::string& platform) {
 
 GuiSession::~GuiSession() = default;
 
-void GuiSession::run(QorvaApplication& app) {
+void GuiSession::run(const MainWindowContents& contents,
+                     const std::function<void()>& closeProgram) {
     bool closed = false;
     const auto close = [&] {
         if (closed) return;
         closed = true;
-        app.Close();
+        closeProgram();
         loop_->requestQuit();
     };
-    MainWindow window(app.frm, close);
-    windows_->setMainWindow(app.frm.form, window);
+    MainWindow window(contents, close);
+    windows_->setMainWindow(contents.form, window);
     window.show();
     while (!loop_->quitRequested()) loop_->runUntil(loop_->now() + 1000);
     close();
     windows_->releaseWindows();
 }
 
-bool GuiSession::screenshots(QorvaApplication& app, const std::string& dir, std::string& error) {
+bool GuiSession::screenshots(const MainWindowContents& contents,
+                             const std::vector<WindowView>& views, const std::string& dir,
+                             std::string& error) {
     struct ReleasedAtEnd {
         QtWindows& windows;
         ~ReleasedAtEnd() { windows.releaseWindows(); }
     } released{*windows_};
-    TMainFrm& frm = app.frm;
-    MainWindow window(frm, {});
-    windows_->setMainWindow(frm.form, window);
+    MainWindow window(contents, {});
+    windows_->setMainWindow(contents.form, window);
     window.show();
-    const auto shot = [&](const std::string& page) {
-        return save(window, dir, "MainFrm-" + page, error);
-    };
-    for (TTabSheet* page : {&frm.TabSheet1, &frm.TabSheet2}) {
-        frm.PageControl1.setActivePageIndex(page->PageIndex());
-        if (!shot(page->Name())) return false;
-    }
-    frm.PageControl1.setActivePageIndex(frm.TabSheet3.PageIndex());
-    frm.Manufacturer.setActivePageIndex(frm.TALMO.PageIndex());
-    for (TTabSheet* page : {&frm.VARNIKPage, &frm.LUMAPage}) {
-        frm.TALMOPages.setActivePageIndex(page->PageIndex());
-        if (!shot(page->Name())) return false;
-    }
-    frm.Manufacturer.setActivePageIndex(frm.ThirdParty.PageIndex());
-    for (TTabSheet* page : {&frm.Blatt1, &frm.Blatt2, &frm.Blatt3, &frm.Blatt4, &frm.Blatt5}) {
-        frm.densito.setActivePageIndex(page->PageIndex());
-        if (!shot(page->Name())) return false;
-    }
-    for (TForm* dialog : {&app.form3.form, &app.form4.form, &app.form2.form, &app.startopt.form}) {
-        QWidget& shown = windows_->windowOf(*dialog);
+    for (const WindowView& view : views) {
+        if (view.select) view.select();
+        if (!view.dialog) {
+            if (!save(window, dir, contents.form.Name() + "-" + view.name, error)) return false;
+            continue;
+        }
+        QWidget& shown = windows_->windowOf(*view.dialog);
         shown.show();
-        const bool saved = save(shown, dir, dialog->Name() + "-" + dialog->Name(), error);
+        const bool saved = save(shown, dir, view.dialog->Name() + "-" + view.name, error);
         shown.hide();
         if (!saved) return false;
     }

@@ -8,12 +8,10 @@
 
 #include <QApplication>
 
+#include <functional>
 #include <memory>
 #include <string>
-
-namespace qorva {
-class QorvaApplication;
-}
+#include <vector>
 
 namespace qorva::gui {
 
@@ -33,11 +31,12 @@ class GuiSession {
     QtBeeper beeper;
 
     // Shows the main window and runs until it closes or a quit is requested; the
-    // application's close (settings written) runs once either way.
-    void run(QorvaApplication& app);
-    // Writes DIR/<form>-<page>.png for the main window on each of its pages and device
-    // pages, and for every dialog. False with the reason when a file cannot be written.
-    bool screenshots(QorvaApplication& app, const std::string& dir, std::string& error);
+    // program's close (settings written) runs once either way.
+    void run(const MainWindowContents& contents, const std::function<void()>& closeProgram);
+    // Writes DIR/<form>-<view>.png for each view: the main window with the view's pages
+    // chosen, or a dialog. False with the reason when a file cannot be written.
+    bool screenshots(const MainWindowContents& contents, const std::vector<WindowView>& views,
+                     const std::string& dir, std::string& error);
 
   private:
     std::unique_ptr<QApplication> application_;

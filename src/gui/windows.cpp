@@ -1,7 +1,6 @@
 #include "gui/windows.h"
 
 #include "gui/pictures.h"
-#include "shell/main_frm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,6 +12,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qorva::gui {
 
@@ -39,34 +40,34 @@ void makeLarge(QWidget* button) {
 
 } // namespace
 
-MainWindow::MainWindow(TMainFrm& frm, std::function<void()> onClose)
-    : view_(frm.form), onClose_(std::move(onClose)) {
+MainWindow::MainWindow(const MainWindowContents& contents, std::function<void()> onClose)
+    : view_(contents.form), onClose_(std::move(onClose)) {
     view_.setWindow(this);
     setWindowIcon(ProgramIcon());
-    view_.buildMenu(frm.MainMenu1, menuBar());
+    view_.buildMenu(contents.menu, menuBar());
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(buildTopPanel(frm));
-    column->addWidget(view_.build(frm.PageControl1, central), 1);
+    column->addWidget(buildTopPanel(contents));
+    column->addWidget(view_.build(contents.pages, central), 1);
     setCentralWidget(central);
-    statusBar()->addWidget(view_.build(frm.StatusBar1, statusBar()), 1);
+    statusBar()->addWidget(view_.build(contents.statusBar, statusBar()), 1);
     resize(860, 640);
 }
 
 // START, STOP and "Schließen" (and the hidden buttons of the window's top row) on our
 // own gradient with the logo at the right edge.
-QWidget* MainWindow::buildTopPanel(TMainFrm& frm) {
+QWidget* MainWindow::buildTopPanel(const MainWindowContents& contents) {
     auto* panel = new GradientPanel(this);
     panel->setObjectName("GradientPanel");
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(10, 8, 10, 8);
-    for (TControl* child : frm.form.Children())
+    const auto& large = contents.largeButtons;
+    for (TControl* child : contents.form.Children())
         if (auto* button = dynamic_cast<TButton*>(child);
             button && !dynamic_cast<TMenuItem*>(child)) {
             QWidget* widget = view_.build(*button, panel);
-            if (button == &frm.Button3 || button == &frm.Button4 || button == &frm.BitBtn1)
-                makeLarge(widget);
+            if (std::find(large.begin(), large.end(), button) != large.end()) makeLarge(widget);
             row->addWidget(widget);
         }
     row->addStretch(1);

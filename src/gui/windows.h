@@ -5,6 +5,7 @@
 // while they are open.
 #include "gui/form_view.h"
 #include "platform/event_loop.h"
+#include "platform/window_contents.h"
 #include "platform/window_system.h"
 
 #include <QDialog>
@@ -14,23 +15,19 @@
 #include <memory>
 #include <unordered_map>
 
-namespace qorva {
-class TMainFrm;
-}
-
 namespace qorva::gui {
 
 class MainWindow : public QMainWindow {
   public:
     // onClose runs when the window closes (close box, "Schließen", "Exit").
-    MainWindow(TMainFrm& frm, std::function<void()> onClose);
+    MainWindow(const MainWindowContents& contents, std::function<void()> onClose);
     FormView& view() { return view_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    QWidget* buildTopPanel(TMainFrm& frm);
+    QWidget* buildTopPanel(const MainWindowContents& contents);
 
     FormView view_;
     std::function<void()> onClose_;

@@ -1,7 +1,7 @@
 #include "output/picture_paste.h"
 
 #include "output/key_sink.h"
-#include "parsers/plate_picture.h"
+#include "output/plate_picture.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/fault_log.h"

@@ -5,9 +5,9 @@
 #include "output/key_sink.h"
 #include "output/output_flags.h"
 #include "output/picture_paste.h"
+#include "output/plate_picture.h"
 #include "parsers/family.h"
 #include "parsers/parse_state.h"
-#include "parsers/plate_picture.h"
 #include "platform/controls.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/event_loop.h"
@@ -300,6 +301,13 @@ class TMemo : public TControl {
   private:
     std::vector<std::string> lines_;
 };
+
+// A monitor line as it is shown and saved: without the CR and LF that ended it.
+inline std::string_view MonitorLine(const std::string& line) {
+    std::string_view shown = line;
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) shown.remove_suffix(1);
+    return shown;
+}
 
 class TEdit : public TControl {
   public:

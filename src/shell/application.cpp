@@ -150,6 +150,30 @@ void QorvaApplication::chooseLanguage(bool english) {
     if (!english) form2.deutsch.setChecked(true);
 }
 
+std::vector<WindowView> QorvaApplication::everyView() {
+    std::vector<WindowView> views;
+    const auto show = [&views](TTabSheet& page, std::function<void()> select) {
+        views.push_back({page.Name(), std::move(select)});
+    };
+    for (TTabSheet* page : {&frm.TabSheet1, &frm.TabSheet2})
+        show(*page, [this, page] { frm.PageControl1.setActivePageIndex(page->PageIndex()); });
+    for (TTabSheet* page : {&frm.VARNIKPage, &frm.LUMAPage})
+        show(*page, [this, page] {
+            frm.PageControl1.setActivePageIndex(frm.TabSheet3.PageIndex());
+            frm.Manufacturer.setActivePageIndex(frm.TALMO.PageIndex());
+            frm.TALMOPages.setActivePageIndex(page->PageIndex());
+        });
+    for (TTabSheet* page : {&frm.Blatt1, &frm.Blatt2, &frm.Blatt3, &frm.Blatt4, &frm.Blatt5})
+        show(*page, [this, page] {
+            frm.PageControl1.setActivePageIndex(frm.TabSheet3.PageIndex());
+            frm.Manufacturer.setActivePageIndex(frm.ThirdParty.PageIndex());
+            frm.densito.setActivePageIndex(page->PageIndex());
+        });
+    for (TForm* dialog : {&form3.form, &form4.form, &form2.form, &startopt.form})
+        views.push_back({dialog->Name(), {}, dialog});
+    return views;
+}
+
 // "qorva-untyped-YYYYMMDD-HHMMSS.txt" beside the settings file.
 std::string QorvaApplication::untypedRecordsPath() const {
     const LocalDateTime t = frm.clock.now();

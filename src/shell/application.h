@@ -47,6 +47,8 @@ class QorvaApplication {
     // The language as a user picks it in the Info dialog; German gives the table's German
     // texts even where the built-in ones still show.
     void chooseLanguage(bool english);
+    // Every window once: the main window on each page and device page, then each dialog.
+    std::vector<WindowView> everyView();
 
     static constexpr const char* kGermanManual = "MAUDEX Anleitung.doc";
     static constexpr const char* kEnglishManual = "MAUDEX Instruction Manual.doc";

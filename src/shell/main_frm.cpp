@@ -289,4 +289,8 @@ bool TMainFrm::typingHeld() {
     return held;
 }
 
+MainWindowContents TMainFrm::windowContents() {
+    return {form, MainMenu1, PageControl1, StatusBar1, {&Button3, &Button4, &BitBtn1}};
+}
+
 } // namespace qorva

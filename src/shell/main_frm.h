@@ -17,6 +17,7 @@
 #include "platform/picture_services.h"
 #include "platform/port_map.h"
 #include "platform/serial_line.h"
+#include "platform/window_contents.h"
 #include "platform/window_system.h"
 #include "serial/ComDrv32.h"
 
@@ -146,6 +147,9 @@ class TMainFrm {
     }
     // Typing is on exactly while START is disabled.
     bool running() const { return pipeline.running(); }
+    // What the window shows: the menu, the top row with START, STOP and "Schließen"
+    // large, the pages and the status bar.
+    MainWindowContents windowContents();
     void Button3Click();
     void Button4_XClick();
     void CommportClick();

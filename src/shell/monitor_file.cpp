@@ -1,5 +1,7 @@
 #include "shell/monitor_file.h"
 
+#include "platform/controls.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

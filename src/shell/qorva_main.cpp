@@ -223,11 +223,13 @@ int main(int argc, char** argv) {
 #ifdef QORVA_GUI
     if (window && options.screenshots) {
         std::string error;
-        if (!window->screenshots(app, *options.screenshots, error)) Fail(error);
+        if (!window->screenshots(frm.windowContents(), app.everyView(), *options.screenshots,
+                                 error))
+            Fail(error);
         return 0;
     }
     if (window) {
-        window->run(app);
+        window->run(frm.windowContents(), [&app] { app.Close(); });
         return 0;
     }
 #endif

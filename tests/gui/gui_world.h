@@ -41,7 +41,7 @@ struct GuiWorld : Platform {
 
     explicit GuiWorld(const std::string& ini = storedSettings(), bool readOnly = true)
         : app(withWindows(), launcher, ApplicationSettings{ini, readOnly}, log), frm(app.frm),
-          window(frm, [this] {
+          window(frm.windowContents(), [this] {
               closed = true;
               app.Close();
           }) {

@@ -1,5 +1,4 @@
 #include "gui_world.h"
-#include "shell/monitor_file.h"
 
 #include <QCheckBox>
 #include <QComboBox>

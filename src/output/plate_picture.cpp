@@ -1,4 +1,4 @@
-#include "parsers/plate_picture.h"
+#include "output/plate_picture.h"
 
 #include <algorithm>
 

@@ -12,19 +12,15 @@ LineWatch::LineWatch(TMainFrm& frm, SerialPorts& ports, Report report)
     };
     // START in the window or in the headless program: a line that did not open is waited
     // for.
-    frm_.Button3.OnClick = [this, start = std::move(frm_.Button3.OnClick)] {
-        if (start) start();
-        started();
-    };
+    frm_.OnStarted = [this] { started(); };
     // STOP ends the waiting: the program does not open a line the user closed.
-    frm_.Button4.OnClick = [this, stop = std::move(frm_.Button4.OnClick)] {
-        wait(State::Watching);
-        if (stop) stop();
-    };
+    frm_.OnStopping = [this] { wait(State::Watching); };
 }
 
 LineWatch::~LineWatch() {
     frm_.CommPortDriver1.OnLineError = nullptr;
+    frm_.OnStarted = nullptr;
+    frm_.OnStopping = nullptr;
     if (timer_) frm_.loop.stopTimer(timer_);
 }
 

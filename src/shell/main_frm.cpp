@@ -210,9 +210,11 @@ void TMainFrm::Button3Click() {
         reportOpen(false);
     }
     RSMemo.appendLine("");
+    if (OnStarted) OnStarted();
 }
 
 void TMainFrm::Button4_XClick() {
+    if (OnStopping) OnStopping();
     StatusBar1.setSimpleText(kDisconnected);
     CommPortDriver1.Disconnect();
     Button3.setEnabled(true);

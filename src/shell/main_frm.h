@@ -21,6 +21,8 @@
 #include "platform/window_system.h"
 #include "serial/ComDrv32.h"
 
+#include <functional>
+
 namespace qorva {
 
 // What the main window takes from the platform.
@@ -150,6 +152,8 @@ class TMainFrm {
     // What the window shows: the menu, the top row with START, STOP and "Schließen"
     // large, the pages and the status bar.
     MainWindowContents windowContents();
+    // Told after START has tried to open the line, and before STOP closes it.
+    std::function<void()> OnStarted, OnStopping;
     void Button3Click();
     void Button4_XClick();
     void CommportClick();

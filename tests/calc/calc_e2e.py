@@ -32,7 +32,8 @@ from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
-    from calc_session import Calc, Display, column_name, read_png, stop  # noqa: E402
+    from calc_session import (Calc, Deadline, Display, StartFailed, column_name,  # noqa: E402
+                              read_png, stop)
     from sway_session import Sway  # noqa: E402
     UNO_MISSING = None
 except ImportError as error:
@@ -411,15 +412,6 @@ def picture_cells(expected):
             for c, cell in enumerate(row) if PICTURE_CELL.match(cell)]
 
 
-def modal_dialog(display):
-    """The title of the window that has the focus when it is not the spreadsheet's (a
-    dialog Calc opened, a failed paste's message); None when the sheet has it."""
-    run = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], env=display.env,
-                         capture_output=True, text=True, timeout=10)
-    title = run.stdout.strip()
-    return None if run.returncode != 0 or "LibreOffice Calc" in title else title
-
-
 def picture_problems(calc, display, case, expected, images, first_byte):
     """What differs between the graphic objects on the sheet and the preview's pictures,
     and the seconds from the first byte until the last of them was on the sheet. A caption
@@ -428,9 +420,9 @@ def picture_problems(calc, display, case, expected, images, first_byte):
     wanted = picture_cells(expected)
     deadline, found = time.monotonic() + 20, []
     while time.monotonic() < deadline:
-        dialog = modal_dialog(display)
+        dialog = display.dialog()
         if dialog:
-            subprocess.run(["xdotool", "key", "Escape"], env=display.env)
+            display.close_dialog()
             return [f"  Calc opened a dialog: {dialog!r}"], None
         if calc.sheet.DrawPage.Count >= len(wanted):
             break
@@ -456,6 +448,14 @@ def picture_problems(calc, display, case, expected, images, first_byte):
     return problems, arrived
 
 
+def typing_seconds(case):
+    """About how long the program takes to type the case's records."""
+    # Without bursts the program takes one queued record per 100 ms tick.
+    seconds = len(case.records) * max(case.interval_ms, 100) / 1000
+    # A record takes up to four cursor moves, each followed by MoveWait.
+    return seconds + len(case.records) * 4 * case.move_wait_ms / 1000
+
+
 def run_case(binaries, display, calc, case):
     """What differs between Calc and the preview, and the seconds from the first byte on
     the line until the cells were read in their final state."""
@@ -472,10 +472,6 @@ def run_case(binaries, display, calc, case):
         problems = []
         try:
             first_byte = typing.sending_started()
-            # Without bursts the program takes one queued record per 100 ms tick.
-            typing_time = len(case.records) * max(case.interval_ms, 100) / 1000
-            # A record takes up to four cursor moves, each followed by MoveWait.
-            typing_time += len(case.records) * 4 * case.move_wait_ms / 1000
             if picture_cells(expected):
                 found, arrived = picture_problems(calc, display, case, expected, images,
                                                   first_byte)
@@ -483,9 +479,13 @@ def run_case(binaries, display, calc, case):
                 if arrived is not None:
                     print(f"     pictures on the sheet {arrived:.2f} s after the first byte",
                           flush=True)
-            cells, done = settle(calc, expected, case, start, timeout=60 + typing_time)
+            cells, done = settle(calc, expected, case, start, timeout=60 + typing_seconds(case))
         finally:
             code = typing.close()
+        dialog = display.dialog()
+        if dialog:
+            display.close_dialog()
+            problems.append(f"  Calc opened a dialog: {dialog!r}")
         problems += overwrites + differences(expected, cells, case,
                                              (start, datetime.datetime.now()))
         problems += misplaced_values(case, cells)
@@ -507,7 +507,8 @@ def run_tests(binaries, only):
     for keymap, locale in KEYMAPS.items():
         group = [case for case in chosen if case.keymap == keymap]
         if group:
-            failures += run_session(binaries, Display(keymap), locale, group)
+            failures += run_session(binaries, lambda keymap=keymap: Display(keymap), locale,
+                                    group)
     print(f"Calc end-to-end: {len(chosen) - failures} of {len(chosen)} cases agree with the "
           "sheet preview")
     return 1 if failures else 0
@@ -539,29 +540,69 @@ def wayland_cases():
     return chosen
 
 
-def run_session(binaries, display, locale, group):
-    """Runs the cases in one Calc session on the display; the number that failed."""
-    failures, calc = 0, None
+def start_session(make_display, locale, before_calc=lambda display: None):
+    """A display and Calc on it with its new sheet focused; before_calc runs on the display
+    first. A start that hangs or shows a dialog is stopped and tried once more; the second
+    failure ends the test with the reason."""
+    for attempt in (1, 2):
+        display, calc = None, None
+        try:
+            display = make_display()
+            before_calc(display)
+            calc = Calc(display, locale)
+            display.focus(calc)
+            dialog = display.dialog()
+            if dialog:
+                raise StartFailed(f"Calc opened a dialog at start: {dialog!r}")
+            return display, calc
+        except Exception as error:
+            if calc:
+                calc.close()
+            if display:
+                display.close()
+            if attempt == 2 or not isinstance(error, StartFailed):
+                raise
+            print(f"start {attempt} of 2 failed: {error}", flush=True)
+
+
+# Beyond its typing time a case may take this long before Calc counts as hung.
+CASE_MARGIN_SECONDS = 120
+
+
+def run_session(binaries, make_display, locale, group):
+    """Runs the cases in one Calc session on a display of its own; the number that failed.
+    A Calc that stops answering fails the case it hung in and every case after it."""
+    display, calc = start_session(make_display, locale)
+    failures = 0
     try:
-        calc = Calc(display, locale)
-        for case in group:
+        for number, case in enumerate(group):
             began = time.monotonic()
-            problems, _ = run_case(binaries, display, calc, case)
+            limit = CASE_MARGIN_SECONDS + 2 * typing_seconds(case)
+            with Deadline(limit, calc.kill) as deadline:
+                try:
+                    problems, _ = run_case(binaries, display, calc, case)
+                except Exception as error:
+                    if not deadline.expired:
+                        raise
+                    problems = [f"  Calc stopped answering: no result within {limit:.0f} s "
+                                f"({error})"]
             verdict = "FAIL" if problems else "ok  "
             print(f"{verdict} {case.name} ({time.monotonic() - began:.1f} s)", flush=True)
             for problem in problems[:20]:
                 print(problem, flush=True)
             failures += bool(problems)
+            if deadline.expired:
+                return failures + len(group) - number - 1
     finally:
-        if calc:
-            calc.close()
+        calc.close()
         display.close()
     return failures
 
 
 def run_wayland_tests(binaries, only):
     chosen = [case for case in wayland_cases() if only is None or only in case.name]
-    failures = run_session(binaries, Sway(WAYLAND_LAYOUT), "en-US", chosen) if chosen else 0
+    failures = (run_session(binaries, lambda: Sway(WAYLAND_LAYOUT), "en-US", chosen)
+                if chosen else 0)
     print(f"Calc end-to-end under Wayland: {len(chosen) - failures} of {len(chosen)} cases "
           "agree with the sheet preview")
     return 1 if failures else 0
@@ -603,13 +644,18 @@ def xdotool_loop(binaries, display, calc, records):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def port_benchmark(binaries, display, figures):
+    """The port's cost per key event on the display, before Calc is there to take the keys."""
+    figures.append(subprocess.run([os.path.join(binaries, "qorva-bench"), "--" + display.keys],
+                                  env=display.env, check=True, capture_output=True,
+                                  text=True, timeout=120).stdout.strip())
+
+
 def run_benchmark(binaries):
-    display = Display("us")
-    calc = None
+    figures = []
+    display, calc = start_session(lambda: Display("us"), "en-US",
+                                  lambda display: port_benchmark(binaries, display, figures))
     try:
-        x11 = subprocess.run([os.path.join(binaries, "qorva-bench"), "--x11"], env=display.env,
-                             check=True, capture_output=True, text=True).stdout.strip()
-        calc = Calc(display, "en-US")
         records = numbered_densities(100)
         times = {}
         for name, case in (("qorva at the default pace",
@@ -632,22 +678,20 @@ def run_benchmark(binaries):
         loop_time = times["the xdotool loop"]
         for name, seconds in times.items():
             print(f"  {name}: {seconds:.2f} s ({seconds / loop_time:.2f} of the xdotool loop)")
-        print(x11)
+        print(figures[-1])
         return 0
     finally:
-        if calc:
-            calc.close()
+        calc.close()
         display.close()
 
 
 def run_wayland_benchmark(binaries):
     """100 PFI records sent at once into Calc under headless sway, at the default pace and
     with bursts on, and the Wayland port's cost per key event."""
-    sway, calc = Sway(WAYLAND_LAYOUT), None
+    figures = []
+    sway, calc = start_session(lambda: Sway(WAYLAND_LAYOUT), "en-US",
+                               lambda display: port_benchmark(binaries, display, figures))
     try:
-        port = subprocess.run([os.path.join(binaries, "qorva-bench"), "--wayland"], env=sway.env,
-                              check=True, capture_output=True, text=True).stdout.strip()
-        calc = Calc(sway, "en-US")
         records = numbered_densities(100)
         print("100 PFI records sent at once into Calc under Wayland, first byte on the line to "
               f"the last right cell, with {WAYLAND_SETTINGS.split()[1]}:")
@@ -661,11 +705,10 @@ def run_wayland_benchmark(binaries):
                 print("\n".join(problems[:20]))
                 return 1
             print(f"  {name}: {seconds:.2f} s")
-        print(port)
+        print(figures[-1])
         return 0
     finally:
-        if calc:
-            calc.close()
+        calc.close()
         sway.close()
 
 
@@ -679,7 +722,7 @@ def main():
     args = parser.parse_args()
     binaries = os.path.abspath(args.bin)
     missing = (missing_wayland_prerequisite(binaries) if args.wayland else
-               missing_prerequisite(args.bench))
+               missing_prerequisite())
     if missing:
         # In CI this test must run: a missing piece there is a broken set-up, not a skip.
         if os.environ.get("CI"):
@@ -693,11 +736,11 @@ def main():
                                                                                   args.only)
 
 
-def missing_prerequisite(bench):
+def missing_prerequisite():
     """What this machine lacks to run the test, or None."""
     if UNO_MISSING:
         return UNO_MISSING
-    programs = ["Xvfb", "soffice", "setxkbmap"] + (["xdotool"] if bench else [])
+    programs = ["Xvfb", "soffice", "setxkbmap", "xdotool"]
     for program in programs:
         if shutil.which(program) is None:
             return f"{program} is not installed (scripts/setup.sh --with-calc installs it)"

@@ -12,6 +12,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -53,6 +54,32 @@ def _registry(locale):
             + "\n".join(items) + "\n</oor:items>\n")
 
 
+class StartFailed(RuntimeError):
+    """A display or Calc that did not come up in time, or came up showing a dialog."""
+
+
+class Deadline:
+    """Calls on_expiry when the block runs past its seconds: a UNO call waiting on a hung
+    Calc then fails instead of waiting for ever. expired tells afterwards."""
+
+    def __init__(self, seconds, on_expiry):
+        self.expired = False
+
+        def expire():
+            self.expired = True
+            on_expiry()
+        self._timer = threading.Timer(seconds, expire)
+        self._timer.daemon = True
+
+    def __enter__(self):
+        self._timer.start()
+        return self
+
+    def __exit__(self, *_):
+        self._timer.cancel()
+        return False
+
+
 def stop(process, grace=5.0):
     """Ends a process we started: SIGTERM, then SIGKILL after the grace time."""
     if process is None or process.poll() is not None:
@@ -81,7 +108,8 @@ class Display:
         deadline = time.monotonic() + 30
         while not number.endswith(b"\n"):
             if time.monotonic() > deadline or self.process.poll() is not None:
-                raise RuntimeError("Xvfb did not start")
+                stop(self.process)
+                raise StartFailed("Xvfb did not start")
             number += os.read(read_end, 16)
         os.close(read_end)
         self.name = ":" + number.decode().strip()
@@ -96,12 +124,28 @@ class Display:
         """Gives the sheet the keyboard focus."""
         calc.window.setFocus()
 
+    def dialog(self):
+        """The title of the window that has the focus when it is not the spreadsheet's (a
+        dialog Calc opened, a failed paste's message); None when the sheet has it."""
+        run = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], env=self.env,
+                             capture_output=True, text=True, timeout=10)
+        title = run.stdout.strip()
+        return None if run.returncode != 0 or "LibreOffice Calc" in title else title
+
+    def close_dialog(self):
+        subprocess.run(["xdotool", "key", "Escape"], env=self.env, timeout=10)
+
     def close(self):
         stop(self.process)
 
 
 class Calc:
     """Calc with a profile of its own in a temporary folder, one new spreadsheet."""
+
+    # Calc answers over UNO and opens its sheet within seconds; now and then LibreOffice on
+    # GTK 3 under Wayland shows the sheet's window but never returns from the call that
+    # opened it. Past this time the start counts as hung.
+    START_SECONDS = 60
 
     def __init__(self, display, locale):
         self.locale = locale
@@ -111,37 +155,55 @@ class Calc:
         with open(os.path.join(user, "registrymodifications.xcu"), "w", encoding="utf-8") as f:
             f.write(_registry(locale))
         pipe = f"qorva_calc_{os.getpid()}_{display.tag}"
-        env = display.calc_env()
+        # A session of its own: soffice is a launcher, and stopping its process group ends
+        # the office process behind it as well.
         self.process = subprocess.Popen(
             ["soffice", f"-env:UserInstallation=file://{self.profile}", "--norestore",
              "--nologo", "--nolockcheck", "--nodefault",
              f"--accept=pipe,name={pipe};urp;StarOffice.ComponentContext"],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self._connect(pipe)
-        self.doc = self.desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, ())
-        self.sheet = self.doc.Sheets.getByIndex(0)
-        self.controller = self.doc.getCurrentController()
-        self.window = self.controller.getFrame().getContainerWindow()
+            env=display.calc_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        try:
+            with Deadline(self.START_SECONDS, self.kill) as deadline:
+                self._connect(pipe, deadline)
+                self.doc = self.desktop.loadComponentFromURL("private:factory/scalc",
+                                                             "_blank", 0, ())
+                self.sheet = self.doc.Sheets.getByIndex(0)
+                self.controller = self.doc.getCurrentController()
+                self.window = self.controller.getFrame().getContainerWindow()
+        except Exception as error:
+            self.kill()
+            shutil.rmtree(self.profile, ignore_errors=True)
+            if deadline.expired:
+                raise StartFailed(f"Calc did not open a new sheet within {self.START_SECONDS} s")
+            raise StartFailed(f"Calc did not start: {error}")
 
-    def _connect(self, pipe):
+    def _connect(self, pipe, deadline):
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext(
             "com.sun.star.bridge.UnoUrlResolver", local)
-        deadline = time.monotonic() + 90
         while True:
             try:
                 context = resolver.resolve(
                     f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
                 break
             except Exception:
-                if time.monotonic() > deadline or self.process.poll() is not None:
-                    raise RuntimeError("Calc did not answer over UNO")
+                if deadline.expired or self.process.poll() is not None:
+                    raise
                 time.sleep(0.2)
         self.context = context
         self.desktop = context.ServiceManager.createInstanceWithContext(
             "com.sun.star.frame.Desktop", context)
         self.dispatcher = context.ServiceManager.createInstanceWithContext(
             "com.sun.star.frame.DispatchHelper", context)
+
+    def kill(self):
+        """Ends Calc at once, its office process with it: a UNO call waiting on it fails."""
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
 
     def prepare(self, origin, text_cells, extent="A1:GR600"):
         """Empties the sheet, gives its cells the text or the standard number format and puts
@@ -208,15 +270,17 @@ class Calc:
             shutil.rmtree(folder, ignore_errors=True)
 
     def close(self):
-        try:
-            self.doc.setModified(False)
-            self.desktop.terminate()
-        except Exception:
-            pass
+        with Deadline(20, self.kill):
+            try:
+                self.doc.setModified(False)
+                self.desktop.terminate()
+            except Exception:
+                pass
         try:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
-            stop(self.process)
+            pass
+        self.kill()
         shutil.rmtree(self.profile, ignore_errors=True)
 
 

@@ -40,7 +40,10 @@ std::string shown(const TControl& c, ControlProperty property) {
         if (combo) return "Items=" + joined(combo->Items());
         return "Items=" + joined(dynamic_cast<const TListBox&>(c).Items());
     case ControlProperty::ItemIndex:
-        return "ItemIndex=" + std::to_string(group ? group->ItemIndex() : combo->ItemIndex());
+        return "ItemIndex=" + std::to_string(group ? group->ItemIndex()
+                                             : combo
+                                                 ? combo->ItemIndex()
+                                                 : dynamic_cast<const TListBox&>(c).ItemIndex());
     case ControlProperty::Text:
         return "Text=" + (combo ? combo->Text() : dynamic_cast<const TEdit&>(c).Text());
     case ControlProperty::ReadOnly:
@@ -224,6 +227,9 @@ TEST(ControlObservers, AViewIsToldEveryRealChangeOnce) {
              list.setItems({"/a.ods", "/b.ods"});
          },
          {"List.Items=/a.ods|/b.ods"}},
+        {[&] { list.setItemIndex(1); }, {"List.ItemIndex=1"}},
+        {[&] { list.setItemIndex(2); }, {}},
+        {[&] { list.setItems({"/c.ods"}); }, {"List.Items=/c.ods", "List.ItemIndex=-1"}},
         {[&] { status.setSimpleText("Connected"); }, {"Status.SimpleText=Connected"}},
         {[&] { status.setSimpleText("Connected"); }, {}},
         {[&] { pages.setActivePageIndex(1); }, {"Pages.ActivePage=P1"}},

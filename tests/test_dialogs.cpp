@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace qorva;
 using namespace qorva::test;
 
@@ -85,8 +88,9 @@ TEST(StartOptions, OpeningAndItsFallback) {
     };
     for (const auto& c : cases) {
         RecordingLauncher launcher;
+        NoWindows windows;
         if (!c.opens) launcher.failing.push_back(c.target);
-        TStartopt start(launcher);
+        TStartopt start(launcher, windows);
         start.Choosedprgfile.setText(c.target);
         start.StartPrgFile.Click();
         EXPECT_EQ(launcher.opened.size(), c.target.empty() ? 0u : 1u) << c.target;
@@ -94,14 +98,171 @@ TEST(StartOptions, OpeningAndItsFallback) {
     }
 }
 
-TEST(StartOptions, NoAndYesSwitchTheStartFileControls) {
+namespace {
+
+// The start options window on its own, "Ja" chosen, its dialogs answering from a list.
+struct StartOptions {
     RecordingLauncher launcher;
-    TStartopt start(launcher);
-    start.Stj.setChecked(true);
-    start.Choosedprgfile.setText("/a.ods");
-    EXPECT_TRUE(start.PrgFilewahl.Enabled());
-    start.Sn.setChecked(true);
-    EXPECT_EQ(start.Choosedprgfile.Text(), "");
-    EXPECT_FALSE(start.Choosedprgfile.Enabled() || start.Prgfilelist.Enabled() ||
-                 start.StartPrgFile.Enabled());
+    NoWindows windows;
+    TStartopt start{launcher, windows};
+
+    StartOptions() { start.Stj.setChecked(true); }
+    void choose(const std::string& file) {
+        windows.fileAnswers.push_back(file);
+        start.PrgFilewahl.Click();
+    }
+    const std::vector<std::string>& recent() const { return start.Prgfilelist.Items(); }
+};
+
+using Files = std::vector<std::string>;
+
+} // namespace
+
+TEST(StartOptions, AChosenFileGoesToTheFrontOfFiveWithoutDuplicates) {
+    StartOptions w;
+    for (const char* file : {"/a.ods", "/b.ods", "/c.ods", "/d.ods", "/e.ods"}) w.choose(file);
+    EXPECT_EQ(w.recent(), (Files{"/e.ods", "/d.ods", "/c.ods", "/b.ods", "/a.ods"}));
+    w.choose("/c.ods"); // the third of five
+    EXPECT_EQ(w.recent(), (Files{"/c.ods", "/e.ods", "/d.ods", "/b.ods", "/a.ods"}));
+    EXPECT_EQ(w.start.Choosedprgfile.Text(), "/c.ods");
+    EXPECT_EQ(w.start.Choosedprgfile.Hint(), "/c.ods");
+    EXPECT_EQ(w.start.Prgfilelist.Hint(), "/c.ods");
+    w.choose("/f.ods"); // a sixth: the oldest goes
+    EXPECT_EQ(w.recent(), (Files{"/f.ods", "/c.ods", "/e.ods", "/d.ods", "/b.ods"}));
+    w.choose("/F.ods"); // names differ in case: another file
+    EXPECT_EQ(w.recent(), (Files{"/F.ods", "/f.ods", "/c.ods", "/e.ods", "/d.ods"}));
+
+    w.start.PrgFilewahl.Click(); // cancelled
+    EXPECT_EQ(w.recent(), (Files{"/F.ods", "/f.ods", "/c.ods", "/e.ods", "/d.ods"}));
+    EXPECT_EQ(w.start.Choosedprgfile.Text(), "/F.ods");
+    EXPECT_EQ(w.windows.filtersAsked.size(), 9u); // the cancelled one was asked too
+}
+
+TEST(StartOptions, NoKeepsTheListAndYesWithAClickRestoresTheStartFile) {
+    StartOptions w;
+    for (const char* file : {"/a.ods", "/b.ods", "/c.ods"}) w.choose(file);
+    w.start.Sn.setChecked(true);
+    EXPECT_EQ(w.start.Choosedprgfile.Text(), "");
+    EXPECT_EQ(w.recent(), (Files{"/c.ods", "/b.ods", "/a.ods"}));
+    EXPECT_FALSE(w.start.PrgFilewahl.Enabled() || w.start.Choosedprgfile.Enabled() ||
+                 w.start.Prgfilelist.Enabled() || w.start.StartPrgFile.Enabled());
+    w.start.Prgfilelist.Click(2); // a disabled list takes no click
+    EXPECT_EQ(w.start.Choosedprgfile.Text(), "");
+
+    w.start.Stj.setChecked(true);
+    EXPECT_TRUE(w.start.PrgFilewahl.Enabled() && w.start.Choosedprgfile.Enabled() &&
+                w.start.Prgfilelist.Enabled() && w.start.StartPrgFile.Enabled());
+    w.start.Prgfilelist.Click(2);
+    EXPECT_EQ(w.start.Choosedprgfile.Text(), "/a.ods");
+    EXPECT_EQ(w.start.Choosedprgfile.Hint(), "/a.ods");
+    EXPECT_EQ(w.start.Prgfilelist.Hint(), "/a.ods");
+
+    w.start.Sn.setChecked(true);
+    w.start.Excelbutton.Click(); // chooses "Ja" as well
+    EXPECT_TRUE(w.start.Stj.Checked());
+    EXPECT_EQ(w.start.Choosedprgfile.Text(), "EXCEL");
+    EXPECT_EQ(w.start.Choosedprgfile.Hint(), "EXCEL");
+    EXPECT_EQ(w.start.Prgfilelist.ItemIndex(), -1);
+    EXPECT_EQ(w.start.Prgfilelist.Hint(), "");
+    EXPECT_EQ(w.recent(), (Files{"/c.ods", "/b.ods", "/a.ods"}));
+}
+
+// The dialog opens on the row that the last four characters name, compared with their
+// case, and in the folder of the file chosen before.
+TEST(StartOptions, TheDialogOpensOnTheRowAndInTheFolderOfTheEntry) {
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/";
+    struct Case {
+        std::string entry;
+        int index;
+        std::string folder;
+    } cases[] = {
+        {"/opt/calc.exe", 1, "/opt"},
+        {"/opt/CALC.EXE", 2, "/opt"},
+        {"/home/shop/werte.xls", 2, "/home/shop"},
+        {"/home/shop/WERTE.XLS", 2, "/home/shop"},
+        {"/home/shop/brief.rtf", 3, "/home/shop"},
+        {"/home/shop/werte.txt", 4, "/home/shop"},
+        {"/home/shop/daten.maf", 5, "/home/shop"},
+        {"/home/shop/werte.ods", 2, "/home/shop"},
+        {"EXCEL", 2, home},
+        {"exe", 2, home},
+        {"", 2, home},
+    };
+    for (const auto& c : cases) {
+        StartOptions w;
+        w.start.SWDensPrg.setText(c.entry);
+        w.start.PrgFilewahlsw.Click();
+        ASSERT_EQ(w.windows.filtersAsked.size(), 1u);
+        EXPECT_EQ(w.windows.filtersAsked[0].index, c.index) << c.entry;
+        EXPECT_EQ(w.windows.filtersAsked[0].filter, TStartopt::kFilter);
+        EXPECT_EQ(w.windows.directoriesAsked[0], c.folder) << c.entry;
+        EXPECT_EQ(w.start.SWDensPrg.Text(), c.entry) << "cancelled: nothing changes";
+    }
+}
+
+// The main window's choose buttons set a page's entry, the hint of the page's open
+// button names it, and that button opens it.
+TEST(StartOptions, ThePageButtonsChooseAndOpenThePageEntries) {
+    AppWorld w(settingsPath(), true);
+    auto& windows = dynamic_cast<NoWindows&>(w.frm.windows);
+    TStartopt& start = w.app.startopt;
+    struct Case {
+        TButton& choose;
+        TEdit& entry;
+        TButton& open;
+    } cases[] = {
+        {w.frm.BitBtn7, start.SWDensPrg, w.frm.SWPrgst},
+        {w.frm.BitBtn8, start.Dens4Farbprg, w.frm.F4Prgst},
+        {w.frm.BitBtn6, start.Dens4Farbprg, w.frm.BitBtn5},
+        {w.frm.BitBtn9, start.Dens7Farbprg, w.frm.F7Prgst},
+        {w.frm.BitBtn10, start.DensVC, w.frm.VCPrgst},
+    };
+    for (auto& c : cases) {
+        const std::string file = "/home/shop/" + c.choose.Name() + ".ods";
+        windows.fileAnswers.push_back(file);
+        c.choose.OnClick();
+        EXPECT_EQ(c.entry.Text(), file);
+        EXPECT_EQ(c.entry.Hint(), file);
+        c.choose.OnClick(); // cancelled
+        EXPECT_EQ(c.entry.Text(), file);
+        c.open.OnClick();
+        EXPECT_EQ(w.launcher.opened.back(), file);
+    }
+    EXPECT_EQ(w.frm.SWPrgst.Hint(), start.SWDensPrg.Text());
+    EXPECT_EQ(w.frm.F4Prgst.Hint(), start.Dens4Farbprg.Text());
+    EXPECT_EQ(w.frm.F7Prgst.Hint(), start.Dens7Farbprg.Text());
+    EXPECT_EQ(w.frm.VCPrgst.Hint(), start.DensVC.Text());
+
+    w.frm.Startoptioneinst.OnClick();
+    EXPECT_EQ(windows.shownModal.back(), &start.form);
+    start.BitBtn2.Click();
+    EXPECT_EQ(windows.closed.back(), &start.form);
+}
+
+TEST(StartOptions, TheChoicesComeBackFromTheSettingsFile) {
+    const std::string path = settingsPath();
+    std::remove(path.c_str());
+    const Files recent{"/f.ods", "/e.ods", "/d.ods", "/c.ods", "/b.ods"};
+    {
+        AppWorld w(path);
+        auto& windows = dynamic_cast<NoWindows&>(w.frm.windows);
+        TStartopt& start = w.app.startopt;
+        start.Stj.setChecked(true);
+        for (const char* file : {"/a.ods", "/b.ods", "/c.ods", "/d.ods", "/e.ods", "/f.ods"}) {
+            windows.fileAnswers.push_back(file);
+            start.PrgFilewahl.Click();
+        }
+        windows.fileAnswers.push_back("/opt/plaxen/platte.ods");
+        start.PrgFilewahlsw4.Click();
+        ASSERT_EQ(start.Prgfilelist.Items(), recent);
+        w.app.Close();
+    }
+    AppWorld again(path);
+    const TStartopt& start = again.app.startopt;
+    EXPECT_TRUE(start.Stj.Checked());
+    EXPECT_EQ(start.Prgfilelist.Items(), recent);
+    EXPECT_EQ(start.Choosedprgfile.Text(), "/f.ods");
+    EXPECT_EQ(again.launcher.opened, Files{"/f.ods"});
+    EXPECT_EQ(start.DensVC.Text(), "/opt/plaxen/platte.ods");
+    EXPECT_EQ(again.frm.VCPrgst.Hint(), "/opt/plaxen/platte.ods");
 }

@@ -301,6 +301,13 @@ void FormView::bind(TControl& control, QWidget* widget) {
     } else if (auto* edit = dynamic_cast<TEdit*>(&control)) {
         QObject::connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, widget,
                          [edit](const QString& text) { edit->setText(text.toStdString()); });
+    } else if (auto* list = dynamic_cast<TListBox*>(&control)) {
+        auto* items = static_cast<QListWidget*>(widget);
+        QObject::connect(items, &QListWidget::itemSelectionChanged, items, [this, list, items] {
+            const QList<QListWidgetItem*> selected = items->selectedItems();
+            if (!selected.isEmpty()) list->Click(items->row(selected.first()));
+            showChoice(*list);
+        });
     }
 }
 
@@ -446,6 +453,7 @@ void FormView::showItems(const TControl& control) {
         for (const auto& item : combo->Items()) box->addItem(qt(item));
     } else if (const auto* list = dynamic_cast<const TListBox*>(&control)) {
         auto* items = static_cast<QListWidget*>(widget);
+        const QSignalBlocker quiet(items);
         items->clear();
         for (const auto& item : list->Items()) items->addItem(qt(item));
     } else if (const auto* memo = dynamic_cast<const TMemo*>(&control)) {
@@ -482,6 +490,10 @@ void FormView::showChoice(const TControl& control) {
         if (line->text() != qt(edit->Text())) line->setText(qt(edit->Text()));
     } else if (const auto* pages = dynamic_cast<const TPageControl*>(&control)) {
         showActivePage(*pages);
+    } else if (const auto* list = dynamic_cast<const TListBox*>(&control)) {
+        auto* items = static_cast<QListWidget*>(widget);
+        const QSignalBlocker quiet(items);
+        items->setCurrentRow(list->ItemIndex());
     }
 }
 

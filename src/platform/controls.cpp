@@ -251,7 +251,20 @@ void TEdit::setReadOnly(bool on) {
 }
 
 void TListBox::setItems(std::vector<std::string> items) {
-    if (update(items_, std::move(items))) changed(ControlProperty::Items);
+    if (!update(items_, std::move(items))) return;
+    changed(ControlProperty::Items);
+    if (itemIndex_ >= static_cast<int>(items_.size())) setItemIndex(-1);
+}
+
+void TListBox::setItemIndex(int index) {
+    if (index < -1 || index >= static_cast<int>(items_.size())) return;
+    if (update(itemIndex_, index)) changed(ControlProperty::ItemIndex);
+}
+
+void TListBox::Click(int index) {
+    if (!Enabled()) return;
+    setItemIndex(index);
+    if (OnClick) OnClick();
 }
 
 void TStatusBar::setSimpleText(std::string text) {

@@ -328,10 +328,19 @@ class TListBox : public TControl {
     using TControl::TControl;
     const char* kind() const override { return "TListBox"; }
     const std::vector<std::string>& Items() const { return items_; }
+    // New items; a selected item beyond them is unselected.
     void setItems(std::vector<std::string> items);
+    int ItemIndex() const { return itemIndex_; }
+    // -1 selects nothing; an index outside the items is ignored. No event runs.
+    void setItemIndex(int index);
+    // A user's selection by mouse or key: selects the item and runs OnClick when the
+    // list is enabled.
+    void Click(int index);
+    Event OnClick;
 
   private:
     std::vector<std::string> items_;
+    int itemIndex_ = -1;
 };
 
 class TStatusBar : public TControl {

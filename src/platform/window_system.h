@@ -47,7 +47,8 @@ class NoWindows : public WindowSystem {
         return answer(filter);
     }
     std::optional<std::string> askOpenFileName(const FileFilter& filter,
-                                               const std::string&) override {
+                                               const std::string& initialDirectory) override {
+        directoriesAsked.push_back(initialDirectory);
         return answer(filter);
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
@@ -56,6 +57,7 @@ class NoWindows : public WindowSystem {
     // What the next file dialogs answer, in order; empty: cancelled.
     std::deque<std::string> fileAnswers;
     std::vector<FileFilter> filtersAsked;
+    std::vector<std::string> directoriesAsked; // by the open dialogs
     std::vector<TForm*> shownModal, closed;
     std::vector<std::string> messages;
     // Stands for a window of QORVA's own having the focus.

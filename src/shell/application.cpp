@@ -30,7 +30,7 @@ std::string absolutePath(const std::string& path) {
 
 QorvaApplication::QorvaApplication(const PlatformServices& platform, ShellLauncher& launcher,
                                    ApplicationSettings settings, std::ostream& log)
-    : frm(platform), startopt(launcher),
+    : frm(platform), startopt(launcher, frm.windows),
       lineWatch(frm, platform.serialPorts,
                 [this](const std::string& message) { log_ << "qorva: " << message << '\n'; }),
       launcher_(launcher), withWindows_(platform.windows != nullptr),
@@ -48,12 +48,8 @@ QorvaApplication::QorvaApplication(const PlatformServices& platform, ShellLaunch
     form4.FormCreate(ReadSevenColourOrder(ini));
     frm.colourPlaces.fourColourOrder = &form3;
     form3.FormCreate(ReadFourColourOrder(ini));
+    startopt.pageOpenButtons = {&frm.SWPrgst, &frm.F4Prgst, &frm.F7Prgst, &frm.VCPrgst};
     startopt.FormCreate(ini);
-    for (const auto& [edit, button] : {std::pair{&startopt.SWDensPrg, &frm.SWPrgst},
-                                       {&startopt.Dens4Farbprg, &frm.F4Prgst},
-                                       {&startopt.Dens7Farbprg, &frm.F7Prgst},
-                                       {&startopt.DensVC, &frm.VCPrgst}})
-        if (!edit->Text().empty()) button->setHint(edit->Text());
     wireWindows();
     applyLanguage(ini);
 }
@@ -83,6 +79,11 @@ void QorvaApplication::wireWindows() {
         {&frm.BitBtn5, 2}, {&form2.BitBtn2, 4}, {&form2.BitBtn3, 5}};
     for (const auto& [button, woher] : launches)
         button->OnClick = [this, woher = woher] { PrgstClick(woher); };
+    frm.BitBtn7.OnClick = [this] { startopt.PrgFilewahlswClick(); };
+    frm.BitBtn8.OnClick = [this] { startopt.PrgFilewahlsw2Click(); };
+    frm.BitBtn6.OnClick = [this] { startopt.PrgFilewahlsw2Click(); };
+    frm.BitBtn9.OnClick = [this] { startopt.PrgFilewahlsw3Click(); };
+    frm.BitBtn10.OnClick = [this] { startopt.PrgFilewahlsw4Click(); };
 }
 
 void QorvaApplication::PrgstClick(int woher) {

@@ -42,7 +42,6 @@ std::string settingsWithLanguage(const std::string& language) {
 TEST(Language, EveryControlTheTableNamesExists) {
     AppWorld w(settingsWithLanguage("2"), true);
     for (const TextPair& row : LanguageTable()) {
-        if (row.window == TextWindow::StartOptions) continue;
         std::istringstream names(row.controls);
         std::string name;
         while (names >> name)

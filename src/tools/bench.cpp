@@ -6,6 +6,8 @@
 // qorva-bench --picture: a plate reader's picture from its trailer to the X clipboard.
 // qorva-bench --x11: the X11 port's cost per key event on $DISPLAY (Shift taps).
 // qorva-bench --wayland: the same for the Wayland port on $WAYLAND_DISPLAY.
+// qorva-bench --window: the window's start, memory with a full monitor and record latency
+// while it repaints (builds with the window).
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/desktop_ports.h"
@@ -17,6 +19,9 @@
 #include "shell/command_line.h"
 #include "shell/main_frm.h"
 #include "shell/memory_world.h"
+#ifdef QORVA_GUI
+#include "gui/window_benchmark.h"
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -25,7 +30,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -163,7 +167,7 @@ struct DiscardedKeys : KeyboardPort {
 
 // The program on a loop and serial ports, with what a benchmark needs of the rest.
 struct BenchProgram {
-    BenchProgram(EventLoop& loop, SerialPorts& ports, const PortMap& portMap, KeyboardPort& keys)
+    BenchProgram(EventLoop& loop, SerialPorts& ports, PortMap& portMap, KeyboardPort& keys)
         : clock(loop, LocalDateTime{2026, 12, 11, 6, 0, 0}),
           frm{PlatformServices{
               loop, keys, layout, clock, ports, portMap, beeper, clipboard, font, {}}} {}
@@ -337,15 +341,6 @@ int pictureBenchmark() {
     return 0;
 }
 
-// Resident memory of this process in kB, as the kernel reports it.
-long residentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return -1;
-}
-
 void printShift(const char* what, const RecordPipeline& pipeline, long firstKb, long lastKb,
                 const char* firstWhen) {
     std::printf("%s: received %ld, typed %ld, dropped %d, untyped %zu; resident memory %ld kB %s, "
@@ -373,7 +368,7 @@ void virtualShift() {
     TMainFrm& frm = program.frm;
     frm.Commport.setItemIndex(0);
     frm.Button3.Click();
-    const long startKb = residentKilobytes();
+    const long startKb = ResidentKilobytes();
     const int64_t hour = 3600 * 1000;
     for (int h = 0; h < 8; ++h) {
         const ReplaySession& session = kReplaySessions[h % std::size(kReplaySessions)];
@@ -387,7 +382,7 @@ void virtualShift() {
     }
     drain(frm, 60000);
     printShift("an 8-hour shift in virtual time, 1 record a second", frm.pipeline, startKb,
-               residentKilobytes(), "at the start");
+               ResidentKilobytes(), "at the start");
 }
 
 // The program in real time on a pseudo-terminal, the instrument sending 10 records a second
@@ -411,14 +406,14 @@ int realTimeShift(int minutes) {
     long afterFirstMinuteKb = -1;
     while (sending) {
         loop.runUntil(loop.now() + 50);
-        if (afterFirstMinuteKb < 0 && loop.now() >= 60000) afterFirstMinuteKb = residentKilobytes();
+        if (afterFirstMinuteKb < 0 && loop.now() >= 60000) afterFirstMinuteKb = ResidentKilobytes();
     }
     sender.join();
     loop.runUntil(loop.now() + 500);
     drain(frm, 10000);
     const std::string what =
         "the program in real time for " + std::to_string(minutes) + " minutes, 10 records a second";
-    printShift(what.c_str(), frm.pipeline, afterFirstMinuteKb, residentKilobytes(),
+    printShift(what.c_str(), frm.pipeline, afterFirstMinuteKb, ResidentKilobytes(),
                "after the first minute");
     return 0;
 }
@@ -435,7 +430,15 @@ int main(int argc, char** argv) {
     line.flag("--picture", picture, "a plate reader's picture to the clipboard on $DISPLAY");
     line.number("--soak", soakMinutes, 1, 24 * 60, "MINUTES",
                 "an 8-hour shift in virtual time, then MINUTES in real time (10 is the goal)");
+#ifdef QORVA_GUI
+    bool window = false;
+    line.flag("--window", window,
+              "the window offscreen: start, memory with a full monitor, record latency");
+#endif
     line.parse(argc, argv);
+#ifdef QORVA_GUI
+    if (window) return gui::WindowBenchmark();
+#endif
     if (soakMinutes > 0) {
         virtualShift();
         return realTimeShift(static_cast<int>(soakMinutes));

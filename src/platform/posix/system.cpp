@@ -4,6 +4,10 @@
 #include "platform/posix/real_time_event_loop.h"
 #include "platform/posix/xdg_open_launcher.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 namespace qorva {
 
 std::unique_ptr<EventLoop> MakeRealTimeEventLoop() {
@@ -16,6 +20,14 @@ std::unique_ptr<SerialPorts> MakeSystemSerialPorts() {
 
 std::unique_ptr<ShellLauncher> MakeSystemLauncher() {
     return std::make_unique<XdgOpenLauncher>();
+}
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
 }
 
 } // namespace qorva

@@ -52,6 +52,8 @@ std::string shown(const TControl& c, ControlProperty property) {
         return "SimpleText=" + dynamic_cast<const TStatusBar&>(c).SimpleText();
     case ControlProperty::ActivePage:
         return "ActivePage=" + dynamic_cast<const TPageControl&>(c).ActivePage()->Name();
+    case ControlProperty::ItemNotes:
+        return "ItemNotes=" + joined(group->ItemNotes());
     case ControlProperty::LineAppended:
         return "LineAppended=" + memo->Lines().back();
     case ControlProperty::LastLineChanged:
@@ -214,6 +216,8 @@ TEST(ControlObservers, AViewIsToldEveryRealChangeOnce) {
         {[&] { group.setItemIndex(1); }, {"Group.ItemIndex=1"}},
         {[&] { group.setItemIndex(5); }, {}},
         {[&] { group.setItems({"z"}); }, {"Group.Items=z", "Group.ItemIndex=-1"}},
+        {[&] { group.setItemNotes({"/dev/ttyUSB0"}); }, {"Group.ItemNotes=/dev/ttyUSB0"}},
+        {[&] { group.setItemNotes({"/dev/ttyUSB0"}); }, {}},
         {[&] {
              combo.setItems({"9600", "19200"});
          },

@@ -355,6 +355,7 @@ void FormView::controlChanged(const TControl& control, ControlProperty property)
         showVisible(control);
         break;
     case ControlProperty::Items:
+    case ControlProperty::ItemNotes:
         showItems(control);
         showChoice(control);
         break;
@@ -420,25 +421,37 @@ void FormView::showVisible(const TControl& control) {
     if (QWidget* widget = widgetOf(control)) widget->setVisible(control.Visible());
 }
 
+// The items in columns, each with its note beside it when the group has notes.
 void FormView::radioItems(TRadioGroup& group) {
     auto* box = static_cast<QGroupBox*>(widgetOf(group));
     auto& buttons = itemButtons_[&group];
     for (QAbstractButton* button : buttons) delete button;
     buttons.clear();
+    auto& notes = itemNotes_[&group];
+    for (QLabel* note : notes) delete note;
+    notes.clear();
     auto* grid = static_cast<QGridLayout*>(box->layout());
     const int count = static_cast<int>(group.Items().size());
     const int columns = std::max(group.Columns, 1);
     const int rows = (count + columns - 1) / columns;
+    const auto& noteTexts = group.ItemNotes();
+    const int span = noteTexts.empty() ? 1 : 2;
     for (int i = 0; i < count; ++i) {
         auto* radio = new QRadioButton(qt(group.Items()[static_cast<size_t>(i)]), box);
         radio->setAutoExclusive(false);
         radio->setObjectName(qt(group.Name() + "." + std::to_string(i)));
-        grid->addWidget(radio, i % rows, i / rows);
+        grid->addWidget(radio, i % rows, i / rows * span);
         QObject::connect(radio, &QRadioButton::clicked, radio, [this, &group, i] {
             group.setItemIndex(i);
             showChoice(group);
         });
         buttons.push_back(radio);
+        if (static_cast<size_t>(i) >= noteTexts.size()) continue;
+        auto* note = new QLabel(qt(noteTexts[static_cast<size_t>(i)]), box);
+        note->setObjectName(qt(group.Name() + ".note." + std::to_string(i)));
+        note->setForegroundRole(QPalette::PlaceholderText);
+        grid->addWidget(note, i % rows, i / rows * span + 1);
+        notes.push_back(note);
     }
 }
 

@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QAction;
+class QLabel;
 class QMenuBar;
 class QWidget;
 
@@ -58,6 +59,7 @@ class FormView : public FormObserver {
     std::unordered_map<const TControl*, QWidget*> widgets_;
     std::unordered_map<const TControl*, QAction*> actions_;
     std::unordered_map<const TControl*, std::vector<QAbstractButton*>> itemButtons_;
+    std::unordered_map<const TControl*, std::vector<QLabel*>> itemNotes_;
 };
 
 } // namespace qorva::gui

@@ -1,6 +1,7 @@
 #include "gui/windows.h"
 
 #include "gui/pictures.h"
+#include "gui/port_chooser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -191,6 +192,16 @@ std::optional<std::string> QtWindows::askOpenFileName(const FileFilter& filter,
 
 bool QtWindows::ownWindowActive() const {
     return QApplication::activeWindow() != nullptr;
+}
+
+std::optional<std::string> QtWindows::askSerialDevice(const std::vector<SerialDeviceInfo>& devices,
+                                                      const std::string& port,
+                                                      const std::string& current) {
+    PortChooser chooser(devices, port, current, mainWindow_);
+    chooser.setWindowModality(Qt::ApplicationModal);
+    chooser.show();
+    waitWhileShown(chooser);
+    return chooser.chosenDevice();
 }
 
 void QtWindows::showMessage(const std::string& text) {

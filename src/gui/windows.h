@@ -62,6 +62,9 @@ class QtWindows : public WindowSystem {
                                                const std::string& defaultExtension) override;
     std::optional<std::string> askOpenFileName(const FileFilter& filter,
                                                const std::string& initialDirectory) override;
+    std::optional<std::string> askSerialDevice(const std::vector<SerialDeviceInfo>& devices,
+                                               const std::string& port,
+                                               const std::string& current) override;
     void showMessage(const std::string& text) override;
     bool ownWindowActive() const override;
 

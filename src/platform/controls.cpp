@@ -138,6 +138,10 @@ void TRadioGroup::setItemIndex(int index) {
     if (OnClick) OnClick();
 }
 
+void TRadioGroup::setItemNotes(std::vector<std::string> notes) {
+    if (update(itemNotes_, std::move(notes))) changed(ControlProperty::ItemNotes);
+}
+
 bool TRadioGroup::setFromText(const std::string& value) {
     int index = 0;
     if (!parseIndex(value, index) || index < -1 || index >= static_cast<int>(items_.size()))

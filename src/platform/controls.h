@@ -30,6 +30,7 @@ enum class ControlProperty {
     ReadOnly,
     SimpleText,
     ActivePage,
+    ItemNotes,
     // A memo's lines, told one line at a time so that a long monitor is never copied.
     LineAppended,
     LastLineChanged,
@@ -208,12 +209,17 @@ class TRadioGroup : public TControl {
     // -1 selects nothing; an index outside the items is ignored.
     void setItemIndex(int index);
     bool setFromText(const std::string& value) override;
+    // A text shown beside each item (beside a port number: the device it opens); none
+    // when empty.
+    const std::vector<std::string>& ItemNotes() const { return itemNotes_; }
+    void setItemNotes(std::vector<std::string> notes);
     Event OnClick;
     // How many columns the items are laid out in; fixed when the window is built.
     int Columns = 1;
 
   private:
     std::vector<std::string> items_;
+    std::vector<std::string> itemNotes_;
     int itemIndex_ = -1;
 };
 

@@ -20,6 +20,9 @@ class PortMap {
     void assignEvery(std::string path) { every_ = std::move(path); }
     // Reads "COMn=path" entries; other keys are ignored.
     void assignFromEntry(const std::string& key, const std::string& path);
+    // The devices assigned to port numbers, by ordinal, as the settings file keeps them
+    // (the command line's device is not among them).
+    const std::map<int, std::string>& assigned() const { return paths_; }
 
   private:
     std::map<int, std::string> paths_;

@@ -1,7 +1,10 @@
 #pragma once
 // The windows as the desktop shows them: a form shown modally until it is closed, the
-// file dialogs and a message box. Without a window (a headless run, most tests) nothing
-// is shown: a modal form returns at once and the file dialogs are cancelled.
+// file dialogs, the choice of a serial device and a message box. Without a window (a
+// headless run, most tests) nothing is shown: a modal form returns at once and the
+// dialogs are cancelled.
+#include "platform/serial_devices.h"
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -31,6 +34,11 @@ class WindowSystem {
     // The file the user chose to open, starting in initialDirectory.
     virtual std::optional<std::string> askOpenFileName(const FileFilter& filter,
                                                        const std::string& initialDirectory) = 0;
+    // The device the user chose for port number `port` from the devices present (the
+    // one it opens now is `current`), or nothing when the choice was cancelled.
+    virtual std::optional<std::string> askSerialDevice(const std::vector<SerialDeviceInfo>& devices,
+                                                       const std::string& port,
+                                                       const std::string& current) = 0;
     virtual void showMessage(const std::string& text) = 0;
     // True while one of QORVA's own windows has the keyboard focus: keys sent then would
     // tick its check boxes and press its buttons.
@@ -50,6 +58,10 @@ class NoWindows : public WindowSystem {
                                                const std::string& initialDirectory) override {
         directoriesAsked.push_back(initialDirectory);
         return answer(filter);
+    }
+    std::optional<std::string> askSerialDevice(const std::vector<SerialDeviceInfo>&,
+                                               const std::string&, const std::string&) override {
+        return std::nullopt;
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
     bool ownWindowActive() const override { return active; }

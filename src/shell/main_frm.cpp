@@ -38,7 +38,8 @@ constexpr TComPortBaudRate kBitRateOfItem[] = {br1200,  br2400,  br4800,  br9600
 
 TMainFrm::TMainFrm(const PlatformServices& platform)
     : loop(platform.loop), keyboard(platform.keyboard), layout(platform.layout),
-      clock(platform.clock), beeper(platform.beeper),
+      clock(platform.clock), beeper(platform.beeper), portMap(platform.portMap),
+      serialDevices_(platform.serialDevices),
       windows(platform.windows ? *platform.windows : noWindows_),
       Button3(built(form.add<TButton>("Button3", nullptr), "START")),
       Button4(built(form.add<TButton>("Button4", nullptr), "STOP")),
@@ -48,6 +49,8 @@ TMainFrm::TMainFrm(const PlatformServices& platform)
                                 "Mit MOLDRIX verbundener Port"),
                           portItems(), 0)),
       CommportPath(form.add<TLabel>("CommportPath", &TabSheet1)),
+      CommportDevice(built(form.add<TButton>("CommportDevice", &TabSheet1), "Device...",
+                           "Gerät für die gewählte Portnummer wählen")),
       Label2(built(form.add<TLabel>("Label2", &TabSheet1), "BAUD RATE")),
       BaudRate(bitRateList(
           built(form.add<TComboBox>("BaudRate", &TabSheet1), "", "Baud Rate einstellen"))),
@@ -139,7 +142,7 @@ TMainFrm::TMainFrm(const PlatformServices& platform)
              &Infobtn, &Startoptioneinst, &RxMemo, &SWPrgst, &F4Prgst, &F7Prgst, &VCPrgst, &BitBtn2,
              &BitBtn5, &BitBtn6, &BitBtn7, &BitBtn8, &BitBtn9, &BitBtn10})
         hidden->setVisible(false);
-    CommportPath.setCaption(CommPortDriver1.DevicePath());
+    showPortDevices();
     wireEvents();
     ParseTimer.setEnabled(true);
     Watchdog.setEnabled(true);
@@ -153,6 +156,7 @@ void TMainFrm::wireEvents() {
     Watchdog.OnTimer = [this] { pipeline.WatchdogTimer(); };
     Timer4.OnTimer = [this] { pipeline.Timer4Timer(); };
     Commport.OnClick = [this] { CommportClick(); };
+    CommportDevice.OnClick = [this] { CommportDeviceClick(); };
     BaudRate.OnChange = [this] { BaudRateChange(); };
     BitBtn12.OnClick = [this] { BitBtn12Click(); };
     Clear.OnClick = [this] { ClearClick(); };
@@ -182,6 +186,14 @@ TComPortBaudRate TMainFrm::selectedBitRate() const {
 void TMainFrm::selectChosenPort() {
     if (Commport.ItemIndex() >= 0)
         CommPortDriver1.setComPort(static_cast<TComPortNumber>(Commport.ItemIndex()));
+    showPortDevices();
+}
+
+void TMainFrm::showPortDevices() {
+    std::vector<std::string> devices;
+    for (int ordinal = 0; ordinal < static_cast<int>(Commport.Items().size()); ++ordinal)
+        devices.push_back(portMap.pathFor(ordinal));
+    Commport.setItemNotes(std::move(devices));
     CommportPath.setCaption(CommPortDriver1.DevicePath());
 }
 
@@ -226,6 +238,17 @@ void TMainFrm::CommportClick() {
     CommPortDriver1.Disconnect();
     selectChosenPort();
     reportOpen(CommPortDriver1.Connect());
+}
+
+void TMainFrm::CommportDeviceClick() {
+    const int ordinal = Commport.ItemIndex();
+    if (ordinal < 0) return;
+    const auto device = windows.askSerialDevice(
+        serialDevices_ ? serialDevices_->present() : std::vector<SerialDeviceInfo>{},
+        Commport.Items()[static_cast<size_t>(ordinal)], portMap.pathFor(ordinal));
+    if (!device || device->empty()) return;
+    portMap.assign(ordinal, *device);
+    CommportClick();
 }
 
 void TMainFrm::BaudRateChange() {

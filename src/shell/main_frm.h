@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/picture_services.h"
 #include "platform/port_map.h"
+#include "platform/serial_devices.h"
 #include "platform/serial_line.h"
 #include "platform/window_contents.h"
 #include "platform/window_system.h"
@@ -32,7 +33,8 @@ struct PlatformServices {
     const KeyLayout& layout;
     const ClockProvider& clock;
     SerialPorts& serialPorts;
-    const PortMap& portMap;
+    // Which device each port number opens; a device chosen in the window changes it.
+    PortMap& portMap;
     Beeper& beeper;
     // The plate reader's pictures: the clipboard, the caption font, and where the
     // template empty.bmp is looked for, in order.
@@ -41,6 +43,9 @@ struct PlatformServices {
     std::vector<std::string> pictureTemplates;
     // The desktop's windows and dialogs; none for a run without a window.
     WindowSystem* windows = nullptr;
+    // The serial devices present, offered when a device is chosen for a port number;
+    // none: the list is empty.
+    const SerialDeviceList* serialDevices = nullptr;
 };
 
 // Member order matters: members are built in the order they are declared, and each
@@ -57,9 +62,11 @@ class TMainFrm {
     const KeyLayout& layout;
     const ClockProvider& clock;
     Beeper& beeper;
+    PortMap& portMap;
 
   private:
     NoWindows noWindows_;
+    const SerialDeviceList* serialDevices_;
 
   public:
     WindowSystem& windows;
@@ -72,6 +79,7 @@ class TMainFrm {
     TTabSheet& TabSheet1;
     TRadioGroup& Commport;
     TLabel& CommportPath;
+    TButton& CommportDevice;
     TLabel& Label2;
     TComboBox& BaudRate;
     TButton& BitBtn12;
@@ -157,6 +165,11 @@ class TMainFrm {
     void Button3Click();
     void Button4_XClick();
     void CommportClick();
+    // The device the chosen port number opens, chosen from the serial devices present;
+    // it is opened as choosing the number opens it.
+    void CommportDeviceClick();
+    // Beside each port number the device it opens, and the chosen one's under the numbers.
+    void showPortDevices();
     void BaudRateChange();
     void BitBtn12Click();
     void ClearClick();

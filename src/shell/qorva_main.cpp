@@ -19,6 +19,7 @@
 #include "shell/settings_file.h"
 #ifdef QORVA_GUI
 #include "gui/gui_program.h"
+#include "gui/port_chooser.h"
 #endif
 
 #include <algorithm>
@@ -133,8 +134,9 @@ int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
 
     const ProfileFile ini = ProfileFile::load(kSettingsFile);
+    // The settings' [ports] are read with the main window's settings; a device named on
+    // the command line wins over them.
     PortMap portMap;
-    ReadPortMap(ini, portMap);
     if (options.port) portMap.assignEvery(*options.port);
 
         // The window's loop runs the core over Qt's events; without a window the plain
@@ -149,11 +151,14 @@ int main(int argc, char** argv) {
     EventLoop* chosenLoop = realTimeLoop.get();
     Beeper* chosenBeeper = &terminalBeeper;
     WindowSystem* windows = nullptr;
+    const SerialDeviceList* serialDevices = nullptr;
 #ifdef QORVA_GUI
+    const gui::QtSerialDevices qtSerialDevices;
     if (window) {
         chosenLoop = &window->loop();
         chosenBeeper = &window->beeper;
         windows = &window->windows();
+        serialDevices = &qtSerialDevices;
     }
 #endif
     EventLoop& loop = *chosenLoop;
@@ -211,7 +216,7 @@ int main(int argc, char** argv) {
     const auto launcher = MakeSystemLauncher();
     QorvaApplication app(PlatformServices{loop, *keyboard, *keyLayout, clock, *serialPorts, portMap,
                                           beeper, *clipboard, captionFont,
-                                          PicturePaste::defaultTemplates(), windows},
+                                          PicturePaste::defaultTemplates(), windows, serialDevices},
                          *launcher,
                          ApplicationSettings{kSettingsFile, options.screenshots.has_value(),
                                              !options.screenshots && options.language.empty()},

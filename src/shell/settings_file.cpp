@@ -134,6 +134,8 @@ void ReadMainWindowSettings(TMainFrm& frm, const ProfileFile& ini, SettingsNotes
     frm.BaudRate.restoreItemIndex(bitRate); // the port is not reopened for it
     readGroup(frm.Notation, ini, "Notation", "2", notes);
     readGroup(frm.Ausgabeart, ini, "Ausgabeart", "0", notes);
+    ReadPortMap(ini, frm.portMap);
+    frm.showPortDevices();
     readGroup(frm.Commport, ini, "Commport", "1", notes);
 
     const std::string aus = read(ini, "allg", "Aus", 2, "00");
@@ -202,6 +204,8 @@ void WriteSettings(const SettingsWindows& w, ProfileFile& ini) {
     write("snst", "allg", flagString(frm, kZeroingAndMarkings.flags));
     write("snst", "konfig", w.form3.digits());
     write("snst", "konfig2", w.form4.digits());
+    for (const auto& [ordinal, path] : frm.portMap.assigned())
+        write("ports", "COM" + std::to_string(ordinal + 1), path);
 
     const TStartopt& start = w.startopt;
     write("snst", "Sto", start.Stj.Checked() ? "1" : "0");

@@ -14,8 +14,8 @@ class TForm3;
 class TForm4;
 class TStartopt;
 
-// The main window's keys: device page, bit rate, notation, layout, port, date and time
-// output, the stored output flags and the paste keys.
+// The main window's keys: device page, bit rate, notation, layout, the devices of the port
+// numbers ([ports]), port, date and time output, the stored output flags and the paste keys.
 // What the reader could not take as written, each with the value it used instead.
 using SettingsNotes = std::vector<std::string>;
 void ReadMainWindowSettings(TMainFrm& frm, const ProfileFile& ini, SettingsNotes* notes = nullptr);
@@ -24,8 +24,8 @@ std::string ReadSevenColourOrder(const ProfileFile& ini);
 // True when the stored language is English.
 bool ReadLanguageIsEnglish(const ProfileFile& ini);
 
-// The machine's own keys, which no window reads: [ports] COMn=device names the device a
-// port number opens, and [keys] MoveWait the extra milliseconds a target needs after a
+// The machine's own keys: [ports] COMn=device names the device a port number opens (the
+// main window shows them), and [keys] MoveWait the extra milliseconds a target needs after a
 // cursor move (0 when unset), and [keys] KeyWait the milliseconds a keyboard port waits
 // after each key event (the port's own wait when unset or not a number: a typo must not
 // let the keys flood the target).
@@ -40,7 +40,8 @@ struct SettingsWindows {
     const TForm2& form2;
     const TStartopt& startopt;
 };
-// Every key, in the order the file has always been written in.
+// Every key, in the order the file has always been written in, and the devices assigned
+// to port numbers in [ports].
 void WriteSettings(const SettingsWindows& windows, ProfileFile& ini);
 
 // The length code of a path: the character 48 + its length in bytes.

@@ -20,7 +20,7 @@
 #include "shell/main_frm.h"
 #include "shell/memory_world.h"
 #ifdef QORVA_GUI
-#include "gui/window_benchmark.h"
+#include "tools/window_benchmark.h"
 #endif
 
 #include <algorithm>

@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
     MemoryPlatform world(options.world);
     TraceKeyboard trace(traceFile);
     if (options.trace) world.keyboard.add(trace);
-    for (int port = pnCOM1; port <= pnCOM16; ++port) world.portMap.assign(port, kReplayLine);
+    // Every port number opens the replay's line, whatever [ports] the settings name.
+    world.portMap.assignEvery(kReplayLine);
     MemorySerialPorts::Device& line = world.serialPorts.device(kReplayLine);
     if (options.images) keepPictures(world.clipboard, *options.images);
 

@@ -30,8 +30,15 @@ inline void answerFileDialog(QWidget& modal, const std::string& path) {
     static_cast<QDialog&>(dialog).accept();
 }
 
+// The serial devices a test says are present.
+struct FixedSerialDevices : SerialDeviceList {
+    std::vector<SerialDeviceInfo> devices;
+    std::vector<SerialDeviceInfo> present() const override { return devices; }
+};
+
 struct GuiWorld : Platform {
     gui::QtWindows windows{loop};
+    FixedSerialDevices serialDevices;
     RecordingLauncher launcher;
     std::ostringstream log;
     QorvaApplication app;
@@ -55,6 +62,7 @@ struct GuiWorld : Platform {
     PlatformServices withWindows() {
         PlatformServices platform = services();
         platform.windows = &windows;
+        platform.serialDevices = &serialDevices;
         return platform;
     }
 

@@ -1,4 +1,4 @@
-#include "gui/window_benchmark.h"
+#include "tools/window_benchmark.h"
 
 #include "gui/gui_program.h"
 #include "platform/clock.h"
@@ -111,8 +111,8 @@ struct WindowProgram {
           app(PlatformServices{session.loop(), keys, layout, clock, *ports, portMap, session.beeper,
                                clipboard, font, PicturePaste::defaultTemplates(),
                                &session.windows()},
-              *launcher, ApplicationSettings{settings, true}, log),
-          window(app.frm, {}) {
+              *launcher, ApplicationSettings{settings, true, false}, log),
+          window(app.frm.windowContents(), {}) {
         session.windows().setMainWindow(app.frm.form, window);
     }
     ~WindowProgram() { session.windows().releaseWindows(); }

@@ -1,12 +1,12 @@
 #include "gui/form_view.h"
 
+#include "gui/memo_view.h"
 #include "gui/pictures.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,15 +14,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,12 +29,6 @@ QString qt(const std::string& utf8) {
 }
 
 namespace {
-
-// Record text is bytes, one character each; a line shows without its line end.
-QString monitorText(const std::string& bytes) {
-    const std::string_view line = MonitorLine(bytes);
-    return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
-}
 
 // A page control with several rows of tabs: a grid of exclusive buttons over the pages.
 class TabRowPages : public QWidget {
@@ -223,16 +213,7 @@ QWidget* FormView::create(TControl& control, QWidget* parent) {
         combo->setInsertPolicy(QComboBox::NoInsert);
         return combo;
     }
-    if (dynamic_cast<TMemo*>(&control)) {
-        auto* memo = new QPlainTextEdit(parent);
-        memo->setReadOnly(true);
-        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-        memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        QPalette palette = memo->palette();
-        palette.setColor(QPalette::Text, QColor(0, 0, 128));
-        memo->setPalette(palette);
-        return memo;
-    }
+    if (auto* memo = dynamic_cast<TMemo*>(&control)) return new MemoView(*memo, parent);
     if (auto* edit = dynamic_cast<TEdit*>(&control)) {
         auto* line = new QLineEdit(parent);
         line->setReadOnly(edit->ReadOnly());
@@ -469,12 +450,6 @@ void FormView::showItems(const TControl& control) {
         const QSignalBlocker quiet(items);
         items->clear();
         for (const auto& item : list->Items()) items->addItem(qt(item));
-    } else if (const auto* memo = dynamic_cast<const TMemo*>(&control)) {
-        auto* text = static_cast<QPlainTextEdit*>(widget);
-        QString all;
-        for (const auto& line : memo->Lines()) all += monitorText(line) + '\n';
-        if (!all.isEmpty()) all.chop(1);
-        text->setPlainText(all);
     }
 }
 
@@ -520,52 +495,8 @@ void FormView::showActivePage(const TPageControl& pages) {
     }
 }
 
-// The monitor follows its lines one change at a time, so a long monitor is never
-// copied; the view scrolls along when it was at the end.
 void FormView::showMemo(const TMemo& memo, ControlProperty property) {
-    auto* text = static_cast<QPlainTextEdit*>(widgetOf(memo));
-    QTextDocument* document = text->document();
-    const auto& lines = memo.Lines();
-    QScrollBar* scroll = text->verticalScrollBar();
-    const bool atEnd = scroll->value() == scroll->maximum();
-    QTextCursor cursor(document);
-    switch (property) {
-    case ControlProperty::LineAppended:
-        if (lines.size() == 1 && document->isEmpty())
-            cursor.insertText(monitorText(lines.back()));
-        else
-            text->appendPlainText(monitorText(lines.back()));
-        break;
-    case ControlProperty::LastLineChanged:
-        cursor.movePosition(QTextCursor::End);
-        cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-        cursor.insertText(monitorText(lines.back()));
-        break;
-    case ControlProperty::LastLineRemoved:
-        cursor.movePosition(QTextCursor::End);
-        cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-        if (document->blockCount() > 1)
-            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        break;
-    case ControlProperty::FirstLinesRemoved: {
-        const int surplus = document->blockCount() - static_cast<int>(lines.size());
-        if (lines.empty()) {
-            text->clear();
-            break;
-        }
-        cursor.movePosition(QTextCursor::Start);
-        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, surplus);
-        cursor.removeSelectedText();
-        break;
-    }
-    case ControlProperty::LinesCleared:
-        text->clear();
-        break;
-    default:
-        break;
-    }
-    if (atEnd) scroll->setValue(scroll->maximum());
+    static_cast<MemoView*>(widgetOf(memo))->follow(property);
 }
 
 } // namespace qorva::gui

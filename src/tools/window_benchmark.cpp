@@ -209,6 +209,7 @@ void printLatencies(std::vector<double> ms, long paints, size_t monitorLines) {
 } // namespace
 
 int WindowBenchmark() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
     std::string error;
     const auto instrument = InstrumentLine::createPseudoTerminal(error);
     if (!instrument) {

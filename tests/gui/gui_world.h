@@ -5,6 +5,7 @@
 #include "gui/windows.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -19,6 +20,14 @@ inline std::string storedSettings(const std::string& text = "[allg]\r\nSprache=2
     const std::string path = settingsPath();
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+// The rows a list shows (the monitor's lines), one line each.
+inline QString shownLines(QAbstractItemView* view) {
+    QStringList rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        rows << view->model()->index(row, 0).data().toString();
+    return rows.join('\n');
 }
 
 // Types path into a file dialog and confirms it, as a user does.

@@ -1,10 +1,10 @@
 #include "dialogs/language_table.h"
 #include "gui_world.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -121,7 +121,7 @@ TEST(OwnWindow, RecordsWaitWhileTheWindowIsActiveAndAreTypedInOrderAfterwards) {
     EXPECT_EQ(w.grid().find("045"), std::string::npos) << w.grid();
     EXPECT_EQ(w.frm.pipeline.RSBUF.size(), 2u);
     EXPECT_EQ(w.widget<QLabel>("StatusBar1")->text().toStdString(), TMainFrm::kWaitingForFocus);
-    EXPECT_TRUE(w.widget<QPlainTextEdit>("RSMemo")->toPlainText().contains("046.30"));
+    EXPECT_TRUE(shownLines(w.widget<QAbstractItemView>("RSMemo")).contains("046.30"));
 
     w.focusElsewhere();
     w.run(1000);

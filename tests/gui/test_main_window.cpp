@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -116,7 +115,7 @@ TEST(MainWindow, ARecordAppearsInTheMonitorAndTypesIntoTheSheet) {
     w.focusElsewhere();
     device.input += "%  045.20R\r\n";
     w.run(500);
-    const QString monitor = w.widget<QPlainTextEdit>("RSMemo")->toPlainText();
+    const QString monitor = shownLines(w.widget<QAbstractItemView>("RSMemo"));
     EXPECT_TRUE(monitor.contains("%  045.20R")) << monitor.toStdString();
     EXPECT_NE(w.grid().find("045"), std::string::npos) << w.grid();
     // The monitor shows exactly the model's lines.
@@ -125,7 +124,7 @@ TEST(MainWindow, ARecordAppearsInTheMonitorAndTypesIntoTheSheet) {
         lines << QString::fromStdString(std::string(MonitorLine(line)));
     EXPECT_EQ(monitor, lines.join('\n'));
     w.click("Clear");
-    EXPECT_TRUE(w.widget<QPlainTextEdit>("RSMemo")->toPlainText().isEmpty());
+    EXPECT_TRUE(shownLines(w.widget<QAbstractItemView>("RSMemo")).isEmpty());
 }
 
 TEST(MainWindow, PortLayoutAndBitRateChosenInTheWindowReachTheModel) {

@@ -1,6 +1,6 @@
 #include "gui/memo_view.h"
 
-#include "shell/monitor_file.h"
+#include "platform/controls.h"
 
 #include <QFontDatabase>
 #include <QScrollBar>

@@ -1,9 +1,12 @@
 #pragma once
 // One of the programs as a child process in a folder of its own: empty standard input,
 // both outputs read through pipes, and every wait for the child bounded by a deadline.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -11,6 +14,14 @@
 #include <vector>
 
 namespace qorva::test {
+
+// An empty folder for one run, under the test's temporary folder.
+inline std::string emptyFolder(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
 
 class ChildProgram {
   public:

@@ -64,13 +64,6 @@ TEST(Headless, ASecondRunKeepsWhatTheFirstRunSet) {
 
 namespace {
 
-std::string freshFolder(const std::string& name) {
-    const std::string dir = testing::TempDir() + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 bool appearsWithin(const std::string& path, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!std::filesystem::exists(path))
@@ -87,7 +80,7 @@ bool appearsWithin(const std::string& path, std::chrono::milliseconds timeout) {
 // as a new pseudo-terminal at the same path. Both are said, and every record from before
 // and after is typed once.
 TEST(Headless, ALineThatHangsUpIsOpenedAgainAndNothingIsLost) {
-    const std::string dir = freshFolder("headless-hangup");
+    const std::string dir = emptyFolder("headless-hangup");
     const std::string link = dir + "/line";
     std::string records;
     for (int k = 1; k <= 6; ++k) records += "0.01" + std::to_string(k) + "\r\n";
@@ -118,7 +111,7 @@ TEST(Headless, ALineThatHangsUpIsOpenedAgainAndNothingIsLost) {
 // and one that is not there yet is waited for.
 TEST(Headless, PortWinsOverTheSettingsFileAndIsWaitedFor) {
     for (const char* stored : {"-1", "99999999999", "3"}) {
-        const std::string dir = freshFolder("headless-port");
+        const std::string dir = emptyFolder("headless-port");
         writeText(dir + "/qorva.ini", std::string("[allg]\r\nCommport=") + stored + "\r\n");
         const std::string link = dir + "/line";
         ChildProgram qorva(QORVA_HEADLESS, {"--headless", "--keys", "trace", "--port", link}, dir);
@@ -134,7 +127,7 @@ TEST(Headless, PortWinsOverTheSettingsFileAndIsWaitedFor) {
 // Ctrl+C with records queued: the record being typed is finished, and each record is
 // either typed or kept in the untyped file, never both, never neither.
 TEST(Headless, AnInterruptKeepsTheQueuedRecords) {
-    const std::string dir = freshFolder("headless-queue");
+    const std::string dir = emptyFolder("headless-queue");
     const std::string link = dir + "/line";
     std::string records;
     for (int k = 10; k < 40; ++k) records += "0." + std::to_string(k) + "1\r\n";
@@ -171,7 +164,7 @@ TEST(Headless, AnInterruptKeepsTheQueuedRecords) {
 // Standard output closed under the trace: no death by SIGPIPE, a message, the settings
 // saved, and exit code 1.
 TEST(Headless, AClosedStandardOutputEndsTheProgramCleanly) {
-    const std::string dir = freshFolder("headless-closed-output");
+    const std::string dir = emptyFolder("headless-closed-output");
     const std::string link = dir + "/line";
     ChildProgram sim(QORVA_SIM, {"--link", link, "--interval", "50", "--hold", "10000"}, dir);
     ASSERT_TRUE(appearsWithin(link, 10s));

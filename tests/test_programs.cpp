@@ -13,15 +13,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// An empty folder for one run.
-std::string emptyFolder(const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::path(testing::TempDir()) / ("programs-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 std::string commandLine(const std::string& program, const std::vector<std::string>& arguments) {
     std::string text = std::filesystem::path(program).filename().string();
     for (const auto& argument : arguments) text += " '" + argument + "'";
@@ -78,7 +69,7 @@ TEST(Programs, BadCommandLinesAreRefusedBeforeAnythingHappens) {
         {QORVA_SIM, {"--link", "line", "--device", "/dev/null"}, {"--device", "--link"}},
     };
     for (const auto& c : cases) {
-        const std::string dir = emptyFolder("bad-command-line");
+        const std::string dir = emptyFolder("programs-bad-command-line");
         const std::string what = commandLine(c.program, c.arguments);
         ChildProgram child(c.program, c.arguments, dir);
         EXPECT_EQ(child.finish(10s), 2) << what;
@@ -107,7 +98,7 @@ TEST(Programs, TheSimulatorReportsWritesTheLineRefuses) {
         if (!std::filesystem::exists(c.device)) GTEST_SKIP() << "no " << c.device << " here";
         ChildProgram sim(QORVA_SIM,
                          {"--device", c.device, "--count", "3", "--interval", "0", "--hold", "0"},
-                         emptyFolder("sim-writes"));
+                         emptyFolder("programs-sim-writes"));
         EXPECT_EQ(sim.finish(10s), c.status) << c.device;
         EXPECT_EQ(sim.err().rfind(c.said, 0), 0u) << c.device << ": " << sim.err();
         EXPECT_EQ(std::count(sim.err().begin(), sim.err().end(), '\n'), c.status) << sim.err();

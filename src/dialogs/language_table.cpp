@@ -244,6 +244,10 @@ constexpr TextPair kLanguageTable[] = {
     {TextWindow::StartOptions, "Label13", TextProperty::Caption, 0,
      "Choosed prg/file which will start by pressing  \"open PLAXEN-file\" - Button:",
      "Programm/File auswählen, welche durch Button \"Öffne PLAXEN-file\" geöffnet wird."},
+    // The device chooser beside the port numbers, which a Linux port needs.
+    {TextWindow::Main, "CommportDevice", TextProperty::Caption, 0, "Device...", "Gerät..."},
+    {TextWindow::Main, "CommportDevice", TextProperty::Hint, 0,
+     "choose the device for the chosen port number", "Gerät für die gewählte Portnummer wählen"},
 };
 
 void setItem(TRadioGroup& group, int item, const std::string& text) {

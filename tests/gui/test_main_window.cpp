@@ -206,14 +206,17 @@ std::string failedSave(const std::string& path) {
     return message;
 }
 
+// Root may write into any folder of a disk, but not into /sys.
 TEST(MainWindow, SaveIntoAFolderWithoutRightsShowsWhyAndKeepsTheMonitor) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
-    const std::string folder = testing::TempDir() + "no_rights";
-    std::filesystem::create_directories(folder);
-    chmod(folder.c_str(), 0500);
+    const bool root = geteuid() == 0;
+    const std::string folder = root ? "/sys" : testing::TempDir() + "no_rights";
+    if (!root) {
+        std::filesystem::create_directories(folder);
+        chmod(folder.c_str(), 0500);
+    }
     const std::string path = folder + "/monitor.txt";
     const std::string message = failedSave(path);
-    chmod(folder.c_str(), 0700);
+    if (!root) chmod(folder.c_str(), 0700);
     EXPECT_EQ(message, "Cannot create file \"" + path + "\". Permission denied");
 }
 

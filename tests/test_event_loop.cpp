@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace qorva;
@@ -21,4 +23,28 @@ TEST(VirtualEventLoop, TimersFireInTimeOrderAndDelayNests) {
     EXPECT_EQ(fired, expected);
     EXPECT_EQ(loop.now(), 400);
     EXPECT_FALSE(loop.hasPendingPosts());
+}
+
+// The window's events run while the loop waits for the next timer: a click among them may
+// stop that timer, or run it in a nested wait (a modal dialog, a Delay).
+struct LoopWithEventsWhileWaiting : VirtualEventLoop {
+    std::function<void()> duringWait;
+    void waitUntil(int64_t deadline) override {
+        if (auto events = std::exchange(duringWait, nullptr)) events();
+        VirtualEventLoop::waitUntil(deadline);
+    }
+};
+
+TEST(VirtualEventLoop, ATimerStoppedOrRunWhileWaitingForItIsNotRunAgain) {
+    LoopWithEventsWhileWaiting loop;
+    std::vector<int64_t> ticks;
+    const auto poll = loop.startTimer(50, [&] { ticks.push_back(loop.now()); });
+    loop.duringWait = [&] { loop.stopTimer(poll); }; // STOP clicked while waiting for the poll
+    loop.runUntil(200);
+    EXPECT_TRUE(ticks.empty());
+
+    loop.startTimer(50, [&] { ticks.push_back(loop.now()); });
+    loop.duringWait = [&] { loop.delay(60); }; // its first tick comes in the nested wait
+    loop.runUntil(400);
+    EXPECT_EQ(ticks, (std::vector<int64_t>{250, 300, 350, 400}));
 }

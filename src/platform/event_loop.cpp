@@ -33,7 +33,12 @@ bool EventLoop::dispatchNextDue(int64_t deadline) {
             (next == timers_.end() || it->second.due < next->second.due))
             next = it;
     if (next == timers_.end()) return false;
-    if (next->second.due > now()) waitUntil(next->second.due);
+    // While it waits the window's events run: a click may stop this timer, start an earlier
+    // one or run it in a nested wait, so the next due timer is chosen again afterwards.
+    if (next->second.due > now()) {
+        waitUntil(next->second.due);
+        return !quitFlag_;
+    }
     if (quitFlag_) return false;
     Callback callback = next->second.callback;
     if (next->second.interval == 0)

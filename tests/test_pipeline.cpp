@@ -6,7 +6,7 @@
 #include <vector>
 
 using namespace qorva;
-using qorva::test::World;
+using namespace qorva::test;
 
 namespace {
 
@@ -290,4 +290,66 @@ TEST(Dispatch, RecordsWaitWhileQorvasOwnWindowHasTheFocus) {
     w.loop.runUntil(1200);
     EXPECT_EQ(w.spy.calls, (std::vector<std::string>{"C:REC-1\r\n", "C:REC-2\r\n"}));
     EXPECT_EQ(w.frm.StatusBar1.SimpleText(), status);
+}
+
+// QORVA's own window takes the focus in the middle of a record (the user clicks it): the
+// rest of the record waits, so no Tab or Return reaches its buttons, and goes on into the
+// same cells once another window has the focus.
+TEST(Dispatch, ARecordWaitsMidwayWhileQorvasOwnWindowHasTheFocus) {
+    const std::string records = "%  045.20R\r\n%  046.30R\r\n";
+    World reference;
+    onPage(reference, "Blatt1");
+    const std::string expected = typeRecords(reference, records);
+
+    World w;
+    onPage(w, "Blatt1");
+    auto& windows = dynamic_cast<NoWindows&>(w.frm.windows);
+    struct FocusTakenAtThirdKey : KeyboardPort {
+        EventLoop& loop;
+        NoWindows& windows;
+        std::vector<int64_t> sentAt;
+        FocusTakenAtThirdKey(EventLoop& l, NoWindows& win) : loop(l), windows(win) {}
+        void sendKey(const KeyEvent&) override {
+            EXPECT_FALSE(windows.active) << "a key went to QORVA's own window";
+            sentAt.push_back(loop.now());
+            if (sentAt.size() == 3) windows.active = true;
+        }
+    } spy(w.loop, windows);
+    w.keyboard.add(spy);
+    // Another window takes the focus five seconds on.
+    std::string statusWhileWaiting;
+    size_t keysWhileWaiting = 0;
+    w.loop.post(5000, [&] {
+        statusWhileWaiting = w.frm.StatusBar1.SimpleText();
+        keysWhileWaiting = spy.sentAt.size();
+        windows.active = false;
+    });
+    w.frm.Button3.Click();
+    w.deliver(records);
+    EXPECT_EQ(typeRecords(w, ""), expected);
+    EXPECT_EQ(keysWhileWaiting, 3u);
+    EXPECT_EQ(statusWhileWaiting, TMainFrm::kWaitingForFocus);
+    ASSERT_GT(spy.sentAt.size(), 3u);
+    EXPECT_GE(spy.sentAt[3], 5000);
+    EXPECT_NE(w.frm.StatusBar1.SimpleText(), TMainFrm::kWaitingForFocus);
+}
+
+// A keyboard port that can type no more (its desktop connection is gone) is not handed
+// records to drop: they wait in the queue, to be kept at close, and the status bar says why.
+TEST(Dispatch, RecordsWaitOnceTheKeyboardPortIsLost) {
+    World w;
+    onPage(w, "Blatt1");
+    struct PortThatGoes : KeyboardPort {
+        bool lost = false;
+        void sendKey(const KeyEvent&) override {}
+        bool connected() const override { return !lost; }
+    } port;
+    w.keyboard.add(port);
+    ASSERT_NE(typeRecords(w, "%  045.20R\r\n").find("045"), std::string::npos);
+    port.lost = true;
+    w.deliver("%  046.30R\r\n%  047.40R\r\n");
+    w.loop.runUntil(w.loop.now() + 1000);
+    EXPECT_EQ(w.frm.pipeline.RSBUF.size(), 2u);
+    EXPECT_EQ(w.frm.StatusBar1.SimpleText(), TMainFrm::kKeysLost);
+    EXPECT_EQ(w.grid().find("046"), std::string::npos) << w.grid();
 }

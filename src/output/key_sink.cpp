@@ -24,8 +24,20 @@ int KeySink::shiftScan() const {
     return ctx_.layout.scanCode(vk::Shift);
 }
 
+// QORVA's own window took the focus in the middle of a record: the rest of it waits for
+// another window, so no Tab or Return lands on QORVA's buttons. A close while it waits
+// leaves the rest untyped (the keyboard port lets go of keys still down).
+bool KeySink::waitUntilTypingMayGoOn() {
+    constexpr int kFocusPollMs = 50;
+    while (typingHeld_ && typingHeld_()) {
+        if (ctx_.loop.quitRequested()) return false;
+        ctx_.loop.delay(kFocusPollMs);
+    }
+    return true;
+}
+
 void KeySink::send(int vkCode, int scan, bool press) {
-    ctx_.keyboard.sendKey(KeyEvent{vkCode, scan, press});
+    if (waitUntilTypingMayGoOn()) ctx_.keyboard.sendKey(KeyEvent{vkCode, scan, press});
 }
 
 void KeySink::tap(int vkCode, int scan) {

@@ -5,6 +5,7 @@
 #include "platform/record_text.h"
 
 #include <array>
+#include <functional>
 
 namespace qorva {
 
@@ -103,6 +104,10 @@ class KeySink {
     // The layout chosen in Ausgabeart now.
     OutputLayout layout() const;
 
+    // True while keys must not go out (QORVA's own window has the focus): a record being
+    // typed then waits before its next key.
+    void setTypingHold(std::function<bool()> held) { typingHeld_ = std::move(held); }
+
     // A cursor move as each layout makes it.
     enum class Move {
         Right,
@@ -126,8 +131,10 @@ class KeySink {
     void pausePrefix();
     void typeClockText(const RecordText& text, char separator);
     int shiftScan() const;
+    bool waitUntilTypingMayGoOn();
 
     KeySinkContext ctx_;
+    std::function<bool()> typingHeld_;
 };
 
 } // namespace qorva

@@ -77,6 +77,11 @@ int TeeKeyboard::moveSettleMs() const {
     return most;
 }
 
+bool TeeKeyboard::connected() const {
+    return std::all_of(ports_.begin(), ports_.end(),
+                       [](const KeyboardPort* port) { return port->connected(); });
+}
+
 void TeeKeyboard::clipboardPicture(int w, int h) {
     for (auto* port : ports_) port->clipboardPicture(w, h);
 }

@@ -62,6 +62,9 @@ class KeyboardPort {
     // Extra milliseconds a target needs after a cursor move before it takes the next
     // value (0: the key sink's own wait is enough).
     virtual int moveSettleMs() const { return 0; }
+    // False once the port can type no more (its desktop connection is gone): records then
+    // wait in the queue instead of being typed into nothing.
+    virtual bool connected() const { return true; }
 };
 
 // One line per event: "down VK SCAN", "up VK SCAN", "wait MS", "clipboard WxH".
@@ -84,6 +87,7 @@ class TeeKeyboard : public KeyboardPort {
     void waited(int ms) override;
     void clipboardPicture(int w, int h) override;
     int moveSettleMs() const override;
+    bool connected() const override;
 
   private:
     std::vector<KeyboardPort*> ports_;

@@ -153,6 +153,9 @@ void TMainFrm::wireEvents() {
     Button4.OnClick = [this] { Button4_XClick(); };
     ParseTimer.OnTimer = [this] { pipeline.ParseTimerTimer(); };
     pipeline.setTypingHold([this] { return typingHeld(); });
+    // A record in the middle of typing waits for the focus; keys for a lost port are dropped
+    // by the port, since the wait would never end.
+    keys.setTypingHold([this] { return typingHeld() && keyboard.connected(); });
     Watchdog.OnTimer = [this] { pipeline.WatchdogTimer(); };
     Timer4.OnTimer = [this] { pipeline.Timer4Timer(); };
     Commport.OnClick = [this] { CommportClick(); };
@@ -298,20 +301,22 @@ void TMainFrm::DeviceSettings1Click() {
 }
 
 // Keys sent while QORVA's own window has the focus would tick its boxes and press its
-// buttons, so typing waits for another window; the status bar says why while records
+// buttons, so typing waits for another window; a keyboard port that can type no more
+// holds the records too, so they are kept at close. The status bar says why while records
 // wait, and shows its earlier text again once typing goes on.
 bool TMainFrm::typingHeld() {
-    const bool held = windows.ownWindowActive();
-    if (held && !waitingForFocus_ && (!pipeline.RSBUF.empty() || Timer4.Enabled())) {
-        waitingForFocus_ = true;
-        statusBeforeWaiting_ = StatusBar1.SimpleText();
-        StatusBar1.setSimpleText(kWaitingForFocus);
-    } else if (!held && waitingForFocus_) {
-        waitingForFocus_ = false;
-        if (StatusBar1.SimpleText() == kWaitingForFocus)
-            StatusBar1.setSimpleText(statusBeforeWaiting_);
+    const char* reason = !keyboard.connected()       ? kKeysLost
+                         : windows.ownWindowActive() ? kWaitingForFocus
+                                                     : nullptr;
+    if (reason && reason != waitingFor_ && (!pipeline.RSBUF.empty() || Timer4.Enabled())) {
+        if (!waitingFor_) statusBeforeWaiting_ = StatusBar1.SimpleText();
+        waitingFor_ = reason;
+        StatusBar1.setSimpleText(reason);
+    } else if (!reason && waitingFor_) {
+        if (StatusBar1.SimpleText() == waitingFor_) StatusBar1.setSimpleText(statusBeforeWaiting_);
+        waitingFor_ = nullptr;
     }
-    return held;
+    return reason != nullptr;
 }
 
 MainWindowContents TMainFrm::windowContents() {

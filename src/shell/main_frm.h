@@ -188,6 +188,8 @@ class TMainFrm {
     static constexpr const char* kMonitorFilter = "Text file *.txt|*.txt|All files *.*|*.*";
     static constexpr const char* kWaitingForFocus =
         "Waiting for another window to take the focus; the measurements are kept";
+    static constexpr const char* kKeysLost =
+        "No keys can be typed: the connection to the desktop is lost; the measurements are kept";
 
   private:
     void wireEvents();
@@ -196,7 +198,7 @@ class TMainFrm {
     void reportOpen(bool opened);
     bool typingHeld();
 
-    bool waitingForFocus_ = false;
+    const char* waitingFor_ = nullptr; // the status text shown while records wait
     std::string statusBeforeWaiting_;
 };
 

@@ -180,7 +180,7 @@ void WaylandKeyboard::lose(const std::string& reason) {
     if (wayland_->lost) return;
     wayland_->lost = true;
     reportFault("lost the connection to the Wayland compositor (" + reason +
-                "); no more keys are typed");
+                "); no more keys are typed, the measurements wait");
 }
 
 // Sends what is queued, waiting while the socket is full, and takes in what the

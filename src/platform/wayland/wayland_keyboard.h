@@ -28,7 +28,7 @@ class WaylandKeyboard : public DesktopKeyboard {
 
     // False once the compositor's connection is lost; the loss is reported once and keys
     // are dropped from then on.
-    bool connected() const;
+    bool connected() const override;
 
   protected:
     SystemKey systemKey(int vk) const override;

@@ -152,10 +152,10 @@ void TMainFrm::wireEvents() {
     Button3.OnClick = [this] { Button3Click(); };
     Button4.OnClick = [this] { Button4_XClick(); };
     ParseTimer.OnTimer = [this] { pipeline.ParseTimerTimer(); };
-    pipeline.setTypingHold([this] { return typingHeld(); });
+    pipeline.setTypingHold([this] { return typingHold() != nullptr; });
     // A record in the middle of typing waits for the focus; keys for a lost port are dropped
     // by the port, since the wait would never end.
-    keys.setTypingHold([this] { return typingHeld() && keyboard.connected(); });
+    keys.setTypingHold([this] { return typingHold() == kWaitingForFocus; });
     Watchdog.OnTimer = [this] { pipeline.WatchdogTimer(); };
     Timer4.OnTimer = [this] { pipeline.Timer4Timer(); };
     Commport.OnClick = [this] { CommportClick(); };
@@ -303,8 +303,9 @@ void TMainFrm::DeviceSettings1Click() {
 // Keys sent while QORVA's own window has the focus would tick its boxes and press its
 // buttons, so typing waits for another window; a keyboard port that can type no more
 // holds the records too, so they are kept at close. The status bar says why while records
-// wait, and shows its earlier text again once typing goes on.
-bool TMainFrm::typingHeld() {
+// wait, and shows its earlier text again once typing goes on. The reason, or nullptr while
+// typing may go on.
+const char* TMainFrm::typingHold() {
     const char* reason = !keyboard.connected()       ? kKeysLost
                          : windows.ownWindowActive() ? kWaitingForFocus
                                                      : nullptr;
@@ -316,7 +317,7 @@ bool TMainFrm::typingHeld() {
         if (StatusBar1.SimpleText() == waitingFor_) StatusBar1.setSimpleText(statusBeforeWaiting_);
         waitingFor_ = nullptr;
     }
-    return reason != nullptr;
+    return reason;
 }
 
 MainWindowContents TMainFrm::windowContents() {

@@ -196,7 +196,7 @@ class TMainFrm {
     TComPortBaudRate selectedBitRate() const;
     void selectChosenPort();
     void reportOpen(bool opened);
-    bool typingHeld();
+    const char* typingHold();
 
     const char* waitingFor_ = nullptr; // the status text shown while records wait
     std::string statusBeforeWaiting_;

@@ -16,9 +16,9 @@
 #include "platform/posix/instrument_line.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/system.h"
-#include "shell/command_line.h"
+#include "world/command_line.h"
 #include "shell/main_frm.h"
-#include "shell/memory_world.h"
+#include "world/memory_world.h"
 #ifdef QORVA_GUI
 #include "tools/window_benchmark.h"
 #endif

@@ -6,9 +6,9 @@
 #include "platform/shell_open.h"
 #include "serial/ComDrv32.h"
 #include "shell/application.h"
-#include "shell/command_line.h"
-#include "shell/memory_world.h"
-#include "shell/set_option.h"
+#include "world/command_line.h"
+#include "world/memory_world.h"
+#include "world/set_option.h"
 
 #include <cstdio>
 #include <filesystem>

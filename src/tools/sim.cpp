@@ -2,7 +2,7 @@
 // a serial device, or to a pseudo-terminal it creates and names, at a chosen rate, and
 // can inject faults: noise bytes, lines split across writes, over-long lines, a hang-up.
 #include "platform/posix/instrument_line.h"
-#include "shell/command_line.h"
+#include "world/command_line.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "tools/window_benchmark.h"
 
-#include "gui/gui_program.h"
+#include "gui/qt/gui_program.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/picture_services.h"

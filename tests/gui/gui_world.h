@@ -2,7 +2,7 @@
 // The whole program in virtual time with its real windows, offscreen: the model is
 // driven through the widgets with Qt Test's input simulation and read back from both.
 #include "app_world.h"
-#include "gui/windows.h"
+#include "gui/qt/windows.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

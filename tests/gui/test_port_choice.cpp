@@ -1,6 +1,6 @@
 // The device each port number opens: shown beside the numbers, chosen from the serial
 // devices present or typed, opened at once and kept in [ports].
-#include "gui/port_chooser.h"
+#include "gui/qt/port_chooser.h"
 #include "gui_world.h"
 
 #include <QLabel>

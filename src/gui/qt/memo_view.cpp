@@ -1,4 +1,4 @@
-#include "gui/memo_view.h"
+#include "gui/qt/memo_view.h"
 
 #include "platform/controls.h"
 

@@ -3,7 +3,7 @@
 // status bar, and the dialogs, each a FormView of its form. Modal dialogs and the file
 // dialogs wait in the core's event loop, so timers, the serial poll and parses go on
 // while they are open.
-#include "gui/form_view.h"
+#include "gui/qt/form_view.h"
 #include "platform/event_loop.h"
 #include "platform/window_contents.h"
 #include "platform/window_system.h"

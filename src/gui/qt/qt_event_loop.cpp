@@ -1,4 +1,4 @@
-#include "gui/qt_event_loop.h"
+#include "gui/qt/qt_event_loop.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

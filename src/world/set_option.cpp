@@ -1,7 +1,7 @@
-#include "shell/set_option.h"
+#include "world/set_option.h"
 
 #include "shell/control_assignment.h"
-#include "shell/memory_world.h"
+#include "world/memory_world.h"
 
 namespace qorva {
 

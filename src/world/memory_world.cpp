@@ -1,4 +1,4 @@
-#include "shell/memory_world.h"
+#include "world/memory_world.h"
 
 namespace qorva {
 

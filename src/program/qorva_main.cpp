@@ -13,13 +13,13 @@
 #include "platform/sheet_preview.h"
 #include "platform/system.h"
 #include "shell/application.h"
-#include "shell/command_line.h"
+#include "world/command_line.h"
 #include "shell/main_frm.h"
-#include "shell/set_option.h"
+#include "world/set_option.h"
 #include "shell/settings_file.h"
 #ifdef QORVA_GUI
-#include "gui/gui_program.h"
-#include "gui/port_chooser.h"
+#include "gui/qt/gui_program.h"
+#include "gui/qt/port_chooser.h"
 #endif
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "gui/windows.h"
+#include "gui/qt/windows.h"
 
-#include "gui/pictures.h"
-#include "gui/port_chooser.h"
+#include "gui/qt/pictures.h"
+#include "gui/qt/port_chooser.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
-#include "gui/gui_program.h"
+#include "gui/qt/gui_program.h"
 
-#include "gui/pictures.h"
+#include "gui/qt/pictures.h"
 
 #include <QDir>
 

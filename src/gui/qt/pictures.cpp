@@ -1,4 +1,4 @@
-#include "gui/pictures.h"
+#include "gui/qt/pictures.h"
 
 #include "platform/controls.h"
 

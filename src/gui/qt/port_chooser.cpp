@@ -1,6 +1,6 @@
-#include "gui/port_chooser.h"
+#include "gui/qt/port_chooser.h"
 
-#include "gui/form_view.h"
+#include "gui/qt/form_view.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

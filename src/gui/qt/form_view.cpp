@@ -1,7 +1,7 @@
-#include "gui/form_view.h"
+#include "gui/qt/form_view.h"
 
-#include "gui/memo_view.h"
-#include "gui/pictures.h"
+#include "gui/qt/memo_view.h"
+#include "gui/qt/pictures.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -2,8 +2,8 @@
 // QORVA with its window: one Qt application on the GUI thread, the core's loop over
 // Qt's, the windows, and the desktop's beep. `run` shows the main window until it
 // closes; `screenshots` renders every window and page to PNG files.
-#include "gui/qt_event_loop.h"
-#include "gui/windows.h"
+#include "gui/qt/qt_event_loop.h"
+#include "gui/qt/windows.h"
 #include "platform/beep.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // side, the program opens the slave path as its serial port. The kernel moves bytes
 // between the two sides on its own time, so every wait here is for the bytes themselves,
 // bounded by a deadline.
-#include "platform/posix/instrument_line.h"
 #include "platform/serial_line.h"
+#include "platform/system.h"
 
 #include <chrono>
 #include <memory>
@@ -37,7 +37,7 @@ class PtyPair {
   public:
     PtyPair() {
         std::string error;
-        line_ = InstrumentLine::createPseudoTerminal(error);
+        line_ = CreatePseudoTerminalInstrument(error);
     }
 
     bool ok() const { return line_ != nullptr; }

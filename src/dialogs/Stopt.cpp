@@ -1,6 +1,8 @@
 #include "dialogs/Stopt.h"
 
+#include "platform/path_text.h"
 #include "platform/profile.h"
+#include "platform/system.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,10 +35,9 @@ constexpr const char* kExcel = "EXCEL";
 // The folder a file dialog starts in: the folder of the file the edit names, else the
 // user's home folder.
 std::string initialDirectory(const std::string& text) {
-    const std::filesystem::path folder = std::filesystem::path(text).parent_path();
-    if (!folder.empty()) return folder.string();
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : "/";
+    const std::filesystem::path folder = PathFromUtf8(text).parent_path();
+    if (!folder.empty()) return Utf8FromPath(folder);
+    return HomeDirectory();
 }
 
 } // namespace

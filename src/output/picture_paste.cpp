@@ -6,8 +6,9 @@
 #include "platform/controls.h"
 #include "platform/fault_log.h"
 #include "platform/keyboard.h"
+#include "platform/path_text.h"
 #include "platform/picture_services.h"
-#include "platform/program_directory.h"
+#include "platform/system.h"
 
 #include <fstream>
 
@@ -19,7 +20,7 @@ std::vector<std::string> PicturePaste::defaultTemplates() {
 
 bool PicturePaste::loadTemplate(MonoBitmap& bitmap) {
     for (const std::string& path : ctx_.templatePaths) {
-        if (!std::ifstream(path)) continue;
+        if (!std::ifstream(PathFromUtf8(path))) continue;
         std::string error;
         std::optional<MonoBitmap> loaded = LoadBmp(path, error);
         if (!loaded) {

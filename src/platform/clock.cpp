@@ -3,10 +3,7 @@
 #include "platform/event_loop.h"
 
 #include <chrono>
-#include <clocale>
 #include <cstdio>
-#include <ctime>
-#include <langinfo.h>
 
 namespace qorva {
 
@@ -208,26 +205,6 @@ std::string PatternFromStrftime(const std::string& format, const std::string& fa
         }
     }
     return out.empty() ? fallback : out;
-}
-
-SystemClock::SystemClock() {
-    std::setlocale(LC_TIME, "");
-    dateFormat_ = PatternFromStrftime(nl_langinfo(D_FMT), "dd.MM.yyyy");
-    timeFormat_ = PatternFromStrftime(nl_langinfo(T_FMT), "HH:mm:ss");
-}
-
-LocalDateTime SystemClock::now() const {
-    const std::time_t seconds = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    LocalDateTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = local.tm_sec;
-    return t;
 }
 
 } // namespace qorva

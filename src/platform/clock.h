@@ -45,18 +45,6 @@ class LoopClock : public ClockProvider {
     std::string dateFormat_, timeFormat_;
 };
 
-// The machine's local time and the user's locale formats (LC_TIME).
-class SystemClock : public ClockProvider {
-  public:
-    SystemClock();
-    LocalDateTime now() const override;
-    std::string shortDateFormat() const override { return dateFormat_; }
-    std::string longTimeFormat() const override { return timeFormat_; }
-
-  private:
-    std::string dateFormat_, timeFormat_;
-};
-
 // Turns a C library format ("%d.%m.%Y") into the pattern letters ("dd.MM.yyyy").
 std::string PatternFromStrftime(const std::string& format, const std::string& fallback);
 

@@ -1,4 +1,5 @@
 #include "platform/mono_bitmap.h"
+#include "platform/path_text.h"
 
 #include <array>
 #include <fstream>
@@ -117,7 +118,7 @@ std::optional<MonoBitmap> DecodeBmp(std::span<const uint8_t> file, std::string& 
 }
 
 std::optional<MonoBitmap> LoadBmp(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) {
         error = "cannot be read";
         return std::nullopt;

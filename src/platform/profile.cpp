@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
-#include "platform/file_store.h"
+#include "platform/path_text.h"
+#include "platform/system.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,7 +49,7 @@ bool keyLine(const std::string& line, std::string& key, std::string& value) {
 
 ProfileFile ProfileFile::load(const std::string& path, std::string* problem) {
     std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) return {};
+    if (!std::filesystem::exists(PathFromUtf8(path), ignored)) return {};
     std::string why;
     const auto text = ReadRegularFile(path, kMaxBytes, why);
     if (!text) {
@@ -142,7 +143,7 @@ std::string ProfileFile::text() const {
     return out;
 }
 
-bool ProfileFile::save(const std::string& path) const {
+std::string ProfileFile::save(const std::string& path) const {
     return ReplaceFileAtomically(path, text());
 }
 

@@ -33,7 +33,8 @@ class ProfileFile {
     std::string text() const;
     // Writes beside the target, flushes to disk and renames over it: a crash leaves the
     // old file or the new one. False when the file cannot be written.
-    bool save(const std::string& path) const;
+    // An empty text when the file was saved; else the system's reason.
+    std::string save(const std::string& path) const;
 
   private:
     struct Located {

@@ -1,7 +1,8 @@
 #include "shell/application.h"
 
-#include "platform/file_store.h"
+#include "platform/path_text.h"
 #include "platform/profile.h"
+#include "platform/system.h"
 #include "shell/settings_file.h"
 
 #include <cstdio>
@@ -15,15 +16,15 @@ namespace {
 std::string currentDirectory() {
     std::error_code error;
     const auto path = std::filesystem::current_path(error);
-    return error ? "." : path.string();
+    return error ? "." : Utf8FromPath(path);
 }
 
 // The settings file is written at close to where it was read at start, whatever the
 // current directory is by then.
 std::string absolutePath(const std::string& path) {
     std::error_code error;
-    const auto absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.string();
+    const auto absolute = std::filesystem::absolute(PathFromUtf8(path), error);
+    return error ? path : Utf8FromPath(absolute);
 }
 
 } // namespace
@@ -181,7 +182,7 @@ std::string QorvaApplication::untypedRecordsPath() const {
     char name[64];
     std::snprintf(name, sizeof name, "qorva-untyped-%04d%02d%02d-%02d%02d%02d.txt", t.year, t.month,
                   t.day, t.hour, t.minute, t.second);
-    return (std::filesystem::path(settings_.path).parent_path() / name).string();
+    return Utf8FromPath(PathFromUtf8(settings_.path).parent_path() / name);
 }
 
 // Records queued but not typed are kept as they were received, one line each, so that
@@ -194,10 +195,10 @@ void QorvaApplication::keepUntypedRecords() {
     const std::string path = untypedRecordsPath();
     const std::string count = std::to_string(queue.size()) + " queued record" +
                               (queue.size() == 1 ? " was" : "s were") + " not typed";
-    if (ReplaceFileAtomically(path, records))
+    if (const std::string problem = ReplaceFileAtomically(path, records); problem.empty())
         log_ << "qorva: " << count << "; they are kept in " << path << '\n';
     else
-        log_ << "qorva: " << count << " and cannot be kept in " << path << '\n';
+        log_ << "qorva: " << count << " and cannot be kept in " << path << ": " << problem << '\n';
 }
 
 // A settings file the start could not use, or one its owner made read-only, is left as
@@ -208,7 +209,7 @@ bool QorvaApplication::settingsWritable() const {
         return false;
     }
     std::error_code error;
-    const auto status = std::filesystem::status(settings_.path, error);
+    const auto status = std::filesystem::status(PathFromUtf8(settings_.path), error);
     const bool readOnly = !error && std::filesystem::exists(status) &&
                           (status.permissions() & std::filesystem::perms::owner_write) ==
                               std::filesystem::perms::none;
@@ -223,7 +224,8 @@ void QorvaApplication::Close() {
     if (!settings_.readOnly && settingsWritable()) {
         ProfileFile ini = ProfileFile::load(settings_.path);
         WriteSettings(SettingsWindows{frm, form4, form3, form2, startopt}, ini);
-        if (!ini.save(settings_.path)) log_ << "qorva: cannot write " << settings_.path << '\n';
+        if (const std::string problem = ini.save(settings_.path); !problem.empty())
+            log_ << "qorva: cannot write " << settings_.path << ": " << problem << '\n';
         MarkFileHidden(settings_.path);
     }
     frm.pipeline.RSBUF.clear();

@@ -8,20 +8,16 @@
 // qorva-bench --wayland: the same for the Wayland port on $WAYLAND_DISPLAY.
 // qorva-bench --window: the window's start, memory with a full monitor and record latency
 // while it repaints (builds with the window).
+#include "gui/view.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
-#include "platform/desktop_ports.h"
+#include "platform/desktop_session.h"
 #include "platform/event_loop.h"
 #include "platform/keyboard.h"
-#include "platform/posix/instrument_line.h"
-#include "platform/qt/qt_pictures.h"
 #include "platform/system.h"
-#include "world/command_line.h"
 #include "shell/main_frm.h"
+#include "world/command_line.h"
 #include "world/memory_world.h"
-#ifdef QORVA_GUI
-#include "tools/window_benchmark.h"
-#endif
 
 #include <algorithm>
 #include <atomic>
@@ -192,7 +188,7 @@ struct BenchProgram {
 // there is none.
 std::unique_ptr<InstrumentLine> pseudoTerminal() {
     std::string error;
-    auto instrument = InstrumentLine::createPseudoTerminal(error);
+    auto instrument = CreatePseudoTerminalInstrument(error);
     if (!instrument) std::printf("%s\n", error.c_str());
     return instrument;
 }
@@ -295,26 +291,21 @@ int waylandBenchmark() {
 // drawn and the picture on $DISPLAY's clipboard through Qt Gui (the wait for the tick,
 // up to 100 ms, comes before it).
 int pictureBenchmark() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        std::printf("no X display for the clipboard\n");
-        return 1;
-    }
+    const auto font = MakeCaptionFont();
+    MemoryWorldSettings settings;
+    settings.captionFont = font.get();
+    MemoryPlatform platform(settings);
     std::string error;
-    auto gui = QtGuiSession::start("xcb", error);
-    if (!gui) {
+    const auto desktop = OpenDesktopSession("x11", platform.loop, error);
+    if (!desktop) {
         std::printf("%s\n", error.c_str());
         return 1;
     }
-    QtCaptionFont font;
-    MemoryWorldSettings settings;
-    settings.captionFont = &font;
-    MemoryPlatform platform(settings);
-    QtClipboard clipboard(*gui, platform.loop);
+    PictureClipboard& clipboard = desktop->clipboard();
     PlatformServices services = platform.services();
     TMainFrm frm{PlatformServices{services.loop, services.keyboard, services.layout, services.clock,
                                   services.serialPorts, services.portMap, services.beeper,
-                                  clipboard, font, settings.pictureTemplates}};
+                                  clipboard, *font, settings.pictureTemplates}};
     frm.Manufacturer.setActivePageIndex(1);
     frm.densito.setFromText("Blatt4");
     std::string bands;
@@ -430,15 +421,11 @@ int main(int argc, char** argv) {
     line.flag("--picture", picture, "a plate reader's picture to the clipboard on $DISPLAY");
     line.number("--soak", soakMinutes, 1, 24 * 60, "MINUTES",
                 "an 8-hour shift in virtual time, then MINUTES in real time (10 is the goal)");
-#ifdef QORVA_GUI
     bool window = false;
     line.flag("--window", window,
               "the window offscreen: start, memory with a full monitor, record latency");
-#endif
     line.parse(argc, argv);
-#ifdef QORVA_GUI
-    if (window) return gui::WindowBenchmark();
-#endif
+    if (window) return WindowBenchmark();
     if (soakMinutes > 0) {
         virtualShift();
         return realTimeShift(static_cast<int>(soakMinutes));

@@ -1,9 +1,10 @@
 // qorva-replay: runs the whole program headless in virtual time on recorded
 // instrument bytes and writes what it typed as a key trace, a sheet and a monitor.
-#include "platform/file_store.h"
+#include "platform/desktop_session.h"
+#include "platform/path_text.h"
 #include "platform/profile.h"
-#include "platform/qt/qt_pictures.h"
 #include "platform/shell_open.h"
+#include "platform/system.h"
 #include "serial/ComDrv32.h"
 #include "shell/application.h"
 #include "world/command_line.h"
@@ -114,7 +115,7 @@ std::string readInput(const std::string& input) {
 }
 
 std::ofstream openOutput(const std::string& path) {
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(PathFromUtf8(path), std::ios::binary);
     if (!out) Fail("cannot write '" + path + "'");
     return out;
 }
@@ -167,8 +168,8 @@ void reportOverwrite(const Overwrite& lost) {
 // The folder for the plate reader's pictures; made when it is missing.
 void makeFolder(const std::string& path) {
     std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error || !std::filesystem::is_directory(path, error))
+    std::filesystem::create_directories(PathFromUtf8(path), error);
+    if (error || !std::filesystem::is_directory(PathFromUtf8(path), error))
         Fail("cannot make the picture folder '" + path + "'" +
              (error ? ": " + error.message() : ""));
 }
@@ -177,9 +178,9 @@ void makeFolder(const std::string& path) {
 
 int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
-    // Captions are drawn as the program draws them, on an offscreen Qt Gui application.
-    QtCaptionFont captionFont;
-    options.world.captionFont = &captionFont;
+    // Captions are drawn as the program draws them.
+    const auto captionFont = MakeCaptionFont();
+    options.world.captionFont = captionFont.get();
     const std::string data = readInput(options.input);
     std::string iniProblem;
     if (options.ini && !ReadRegularFile(*options.ini, ProfileFile::kMaxBytes, iniProblem))

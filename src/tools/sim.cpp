@@ -1,11 +1,11 @@
 // qorva-sim: an instrument on a serial line. Writes realistic records of one family to
 // a serial device, or to a pseudo-terminal it creates and names, at a chosen rate, and
 // can inject faults: noise bytes, lines split across writes, over-long lines, a hang-up.
-#include "platform/posix/instrument_line.h"
+#include "platform/path_text.h"
+#include "platform/system.h"
 #include "world/command_line.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -314,8 +314,8 @@ class Line {
   private:
     void open() {
         std::string error;
-        line_ = options_.device ? qorva::InstrumentLine::openDevice(*options_.device, error)
-                                : qorva::InstrumentLine::createPseudoTerminal(error);
+        line_ = options_.device ? qorva::OpenInstrumentDevice(*options_.device, error)
+                                : qorva::CreatePseudoTerminalInstrument(error);
         if (!line_) Fail(error);
         if (options_.device) return;
         if (options_.link) link(*options_.link);
@@ -365,7 +365,7 @@ std::string withFaults(std::string record, const Options& o, long index, std::mt
 // The lines of a recorded or hand-made session, each with its own line end; a last piece
 // without a line end is sent as it stands.
 std::vector<std::string> recordsFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(qorva::PathFromUtf8(path), std::ios::binary);
     if (!in) Fail("cannot read '" + path + "'");
     std::vector<std::string> records;
     std::string line;
@@ -378,7 +378,7 @@ std::vector<std::string> recordsFromFile(const std::string& path) {
 
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
-    std::signal(SIGPIPE, SIG_IGN);
+    qorva::IgnoreClosedOutputs();
     Instrument instrument(options.family, static_cast<unsigned>(options.seed));
     const std::vector<std::string> fileRecords =
         options.from ? recordsFromFile(*options.from) : std::vector<std::string>{};

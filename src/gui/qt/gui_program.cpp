@@ -82,3 +82,11 @@ bool GuiSession::screenshots(const MainWindowContents& contents,
 }
 
 } // namespace qorva::gui
+
+namespace qorva {
+
+std::unique_ptr<View> MakeView(bool offscreen) {
+    return std::make_unique<gui::GuiSession>(offscreen ? "offscreen" : "");
+}
+
+} // namespace qorva

@@ -7,19 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSerialPortInfo>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qorva::gui {
-
-std::vector<SerialDeviceInfo> QtSerialDevices::present() const {
-    std::vector<SerialDeviceInfo> devices;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        devices.push_back({port.systemLocation().toStdString(), port.description().toStdString(),
-                           port.manufacturer().toStdString(), port.serialNumber().toStdString()});
-    return devices;
-}
 
 PortChooser::PortChooser(const std::vector<SerialDeviceInfo>& devices, const std::string& port,
                          const std::string& current, QWidget* parent)

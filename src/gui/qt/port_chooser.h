@@ -1,6 +1,6 @@
 #pragma once
-// The choice of the device a port number opens: the serial devices Qt finds, and a
-// dialog that lists them with their description, maker and serial number. The device
+// The choice of the device a port number opens: a dialog that lists the serial devices
+// present with their description, maker and serial number. The device
 // can also be typed, for one that is not listed (a stable /dev/serial/by-id/ name).
 #include "platform/serial_devices.h"
 
@@ -14,11 +14,6 @@ class QLineEdit;
 class QTreeWidget;
 
 namespace qorva::gui {
-
-class QtSerialDevices : public SerialDeviceList {
-  public:
-    std::vector<SerialDeviceInfo> present() const override;
-};
 
 class PortChooser : public QDialog {
   public:

@@ -9,11 +9,11 @@ QtEventLoop::QtEventLoop() {
     clock_.start();
     deadlineTimer_.setSingleShot(true);
     deadlineTimer_.setTimerType(Qt::PreciseTimer);
-    if (wakePipe_.readEnd() >= 0) {
-        wakeNotifier_ =
-            std::make_unique<QSocketNotifier>(wakePipe_.readEnd(), QSocketNotifier::Read);
+    if (wakeup_->handle() >= 0) {
+        wakeNotifier_ = std::make_unique<QSocketNotifier>(static_cast<qintptr>(wakeup_->handle()),
+                                                          QSocketNotifier::Read);
         QObject::connect(wakeNotifier_.get(), &QSocketNotifier::activated,
-                         [this] { wakePipe_.drain(); });
+                         [this] { wakeup_->drain(); });
     }
 }
 
@@ -37,7 +37,7 @@ void QtEventLoop::waitUntil(int64_t deadline) {
 }
 
 void QtEventLoop::wake() {
-    wakePipe_.wake();
+    wakeup_->wake();
 }
 
 } // namespace qorva::gui

@@ -4,7 +4,7 @@
 // events are handled, so the window stays responsive during every wait, the nested ones
 // of a parse included.
 #include "platform/event_loop.h"
-#include "platform/posix/wake_pipe.h"
+#include "platform/system.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -24,13 +24,13 @@ class QtEventLoop : public EventLoop {
 
   protected:
     void waitUntil(int64_t deadline) override;
-    // Safe from a signal handler: one byte into a pipe that Qt watches.
+    // Safe from a signal handler: the system's wake-up, which Qt watches.
     void wake() override;
 
   private:
     QElapsedTimer clock_;
     QTimer deadlineTimer_;
-    WakePipe wakePipe_;
+    std::unique_ptr<LoopWakeup> wakeup_ = MakeLoopWakeup();
     std::unique_ptr<QSocketNotifier> wakeNotifier_;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/file_store.h"
+#include "platform/system.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,25 +37,31 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t limit
     return content;
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
+std::string ReplaceFileAtomically(const std::string& path, const std::string& content) {
     const std::string temporary = path + ".new";
     // Never written through: a file or link left there is removed, and the new one made.
     std::remove(temporary.c_str());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return std::strerror(errno);
     size_t done = 0;
+    int writeError = 0;
     while (done < content.size()) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n <= 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            writeError = n < 0 ? errno : ENOSPC;
+            break;
+        }
         done += static_cast<size_t>(n);
     }
-    const bool written = done == content.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!writeError && ::fsync(fd) != 0) writeError = errno;
+    if (::close(fd) != 0 && !writeError) writeError = errno;
+    if (!writeError && std::rename(temporary.c_str(), path.c_str()) != 0) writeError = errno;
+    if (writeError) {
         std::remove(temporary.c_str());
-        return false;
+        return std::strerror(writeError);
     }
-    return true;
+    return {};
 }
 
 // Hidden files are a naming convention here, not an attribute: nothing to mark.

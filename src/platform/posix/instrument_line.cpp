@@ -1,4 +1,4 @@
-#include "platform/posix/instrument_line.h"
+#include "platform/system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,33 +28,53 @@ std::string systemReason() {
     return std::strerror(errno);
 }
 
+// The instrument's end on a file descriptor: a pseudo-terminal's master side or a device.
+class PosixInstrumentLine : public InstrumentLine {
+  public:
+    PosixInstrumentLine(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    ~PosixInstrumentLine() override;
+    PosixInstrumentLine(const PosixInstrumentLine&) = delete;
+    PosixInstrumentLine& operator=(const PosixInstrumentLine&) = delete;
+
+    const std::string& path() const override { return path_; }
+    bool write(const std::string& bytes, int timeoutMs) override;
+    std::string read(size_t count, int timeoutMs) override;
+    bool waitForPeer(int timeoutMs) override;
+    void hangUp() override;
+    const std::string& lastError() const override { return lastError_; }
+
+  private:
+    int fd_;
+    std::string path_;
+    std::string lastError_;
+};
+
 } // namespace
 
-std::unique_ptr<InstrumentLine> InstrumentLine::createPseudoTerminal(std::string& error) {
+std::unique_ptr<InstrumentLine> CreatePseudoTerminalInstrument(std::string& error) {
     const int fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
         error = "cannot create a pseudo-terminal: " + systemReason();
         if (fd >= 0) ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<InstrumentLine>(new InstrumentLine(fd, ptsname(fd)));
+    return std::make_unique<PosixInstrumentLine>(fd, ptsname(fd));
 }
 
-std::unique_ptr<InstrumentLine> InstrumentLine::openDevice(const std::string& path,
-                                                           std::string& error) {
+std::unique_ptr<InstrumentLine> OpenInstrumentDevice(const std::string& path, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot open '" + path + "': " + systemReason();
         return nullptr;
     }
-    return std::unique_ptr<InstrumentLine>(new InstrumentLine(fd, path));
+    return std::make_unique<PosixInstrumentLine>(fd, path);
 }
 
-InstrumentLine::~InstrumentLine() {
+PosixInstrumentLine::~PosixInstrumentLine() {
     hangUp();
 }
 
-bool InstrumentLine::write(const std::string& bytes, int timeoutMs) {
+bool PosixInstrumentLine::write(const std::string& bytes, int timeoutMs) {
     const auto start = Clock::now();
     size_t done = 0;
     while (done < bytes.size()) {
@@ -80,7 +100,7 @@ bool InstrumentLine::write(const std::string& bytes, int timeoutMs) {
     return true;
 }
 
-std::string InstrumentLine::read(size_t count, int timeoutMs) {
+std::string PosixInstrumentLine::read(size_t count, int timeoutMs) {
     const auto start = Clock::now();
     std::string out;
     char buffer[4096];
@@ -96,7 +116,7 @@ std::string InstrumentLine::read(size_t count, int timeoutMs) {
 
 // The master side reports a hang-up while nobody has the other side open, but only once
 // it has been opened: a first open and close of our own starts that.
-bool InstrumentLine::waitForPeer(int timeoutMs) {
+bool PosixInstrumentLine::waitForPeer(int timeoutMs) {
     const auto start = Clock::now();
     const int once = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (once >= 0) ::close(once);
@@ -108,7 +128,7 @@ bool InstrumentLine::waitForPeer(int timeoutMs) {
     }
 }
 
-void InstrumentLine::hangUp() {
+void PosixInstrumentLine::hangUp() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }

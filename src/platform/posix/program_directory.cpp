@@ -1,9 +1,15 @@
-#include "platform/program_directory.h"
+#include "platform/system.h"
 
 #include <climits>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace qorva {
+
+std::string HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : "/";
+}
 
 std::string ProgramDirectory() {
     char path[PATH_MAX];

@@ -1,11 +1,9 @@
-#include "tools/window_benchmark.h"
-
 #include "gui/qt/gui_program.h"
+#include "gui/view.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/picture_services.h"
 #include "platform/port_map.h"
-#include "platform/posix/instrument_line.h"
 #include "platform/system.h"
 #include "shell/application.h"
 
@@ -14,16 +12,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-namespace qorva::gui {
+namespace qorva {
+
+using namespace gui;
 
 namespace {
 
@@ -39,21 +37,6 @@ const std::string kMonitorLine = "C1.234M1.111Y2.222O0.333G0.444B0.555K1.666\r";
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// Seconds since the kernel started this process (in its clock ticks of usually 10 ms).
-double secondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text;
-    std::getline(stat, text);
-    // The fields after the command name in parentheses; the start time is the 20th.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    for (int k = 0; k < 20; ++k) fields >> field;
-    timespec boot{};
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    return static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) / 1e9 - started;
 }
 
 const char* verdict(bool met) {
@@ -108,7 +91,7 @@ struct SettingsFolder {
 struct WindowProgram {
     WindowProgram(const std::string& device, const std::string& settings)
         : portMap(everyPortOn(device)),
-          app(PlatformServices{session.loop(), keys, layout, clock, *ports, portMap, session.beeper,
+          app(PlatformServices{session.loop(), keys, layout, *clock, *ports, portMap, session.beeper(),
                                clipboard, font, PicturePaste::defaultTemplates(),
                                &session.windows()},
               *launcher, ApplicationSettings{settings, true, false}, log),
@@ -120,7 +103,7 @@ struct WindowProgram {
     GuiSession session{"offscreen"};
     FirstKeyClock keys;
     UsKeyLayout layout;
-    SystemClock clock;
+    std::unique_ptr<ClockProvider> clock = MakeSystemClock();
     std::unique_ptr<SerialPorts> ports = MakeSystemSerialPorts();
     PortMap portMap;
     RecordingClipboard clipboard;
@@ -211,7 +194,7 @@ void printLatencies(std::vector<double> ms, long paints, size_t monitorLines) {
 int WindowBenchmark() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
     std::string error;
-    const auto instrument = InstrumentLine::createPseudoTerminal(error);
+    const auto instrument = CreatePseudoTerminalInstrument(error);
     if (!instrument) {
         std::printf("%s\n", error.c_str());
         return 1;
@@ -220,7 +203,7 @@ int WindowBenchmark() {
     const double constructing = steadySeconds();
     WindowProgram program(instrument->path(), settings.file());
     showUntilPainted(program);
-    printStart(secondsSinceProcessStart(), steadySeconds() - constructing);
+    printStart(SecondsSinceProcessStart(), steadySeconds() - constructing);
 
     TMainFrm& frm = program.app.frm;
     const size_t limit = frm.pipeline.monitorLineLimit();
@@ -251,4 +234,4 @@ int WindowBenchmark() {
     return complete ? 0 : 1;
 }
 
-} // namespace qorva::gui
+} // namespace qorva

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, from Debian's packages, when it is missing.
 # The Wayland port needs libwayland-client, libxkbcommon and wayland-scanner (libwayland-dev).
-# The window needs Qt 6 Widgets (its tests run offscreen with Qt Test), Qt 6 Serial Port
-# (the serial devices present) and a font with every glyph of its German texts (DejaVu).
+# The window needs Qt 6 Widgets (its tests run offscreen with Qt Test) and a font with
+# every glyph of its German texts (DejaVu). python3 checks the include rules.
 # --with-calc adds what the end-to-end test against LibreOffice Calc needs.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libgtest-dev libcli11-dev clang-format libx11-dev libxtst-dev libevdev-dev libwayland-dev libxkbcommon-dev qt6-base-dev qt6-serialport-dev fonts-dejavu-core xvfb x11-xkb-utils xkb-data)
+packages=(g++ cmake make pkg-config libgtest-dev libcli11-dev clang-format libx11-dev libxtst-dev libevdev-dev libwayland-dev libxkbcommon-dev qt6-base-dev fonts-dejavu-core python3 xvfb x11-xkb-utils xkb-data)
 [[ ${1-} == --with-calc ]] && packages+=(libreoffice-calc libreoffice-gtk3 sway python3-uno xdotool)
 missing=()
 for package in "${packages[@]}"; do

@@ -12,9 +12,16 @@ for preset in default asan; do
     ctest --preset "$preset" -j "$jobs"
 done
 
-# The core and the programs build without the desktop keyboard ports.
-cmake -S . -B build/portable -DQORVA_X11=OFF -DQORVA_UINPUT=OFF -DQORVA_WAYLAND=OFF -DBUILD_TESTING=OFF >/dev/null
+# Without Qt and without the desktop keyboard ports, every program and the portable tests
+# build and pass: the system and the view are the build's choice.
+cmake -S . -B build/portable -DQORVA_VIEW=none -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
+    -DQORVA_X11=OFF -DQORVA_UINPUT=OFF -DQORVA_WAYLAND=OFF >/dev/null
 cmake --build build/portable -j "$jobs"
+ctest --test-dir build/portable -j "$jobs" -E '^calc_end_to_end' --output-on-failure >/dev/null
+
+# The house's include rules: the core reaches no shell, view or backend, and system and
+# toolkit headers stay inside their backend or view.
+python3 scripts/check_includes.py
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror "${sources[@]}"

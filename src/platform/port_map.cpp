@@ -1,5 +1,7 @@
 #include "platform/port_map.h"
 
+#include "platform/system.h"
+
 #include <cctype>
 
 namespace qorva {

@@ -1,14 +1,11 @@
 #pragma once
 // Which device a port number opens: the system's device for COMn (the backend's
-// DefaultDevicePath), unless the settings file's [ports] section names another device
-// ("COM3=/dev/ttyUSB0").
+// DefaultDevicePath in platform/system.h), unless the settings file's [ports] section
+// names another device ("COM3=/dev/ttyUSB0").
 #include <map>
 #include <string>
 
 namespace qorva {
-
-// The device the system names for a port number (ordinal 0 is COM1).
-std::string DefaultDevicePath(int ordinal);
 
 class PortMap {
   public:

@@ -2,6 +2,7 @@
 // devices present or typed, opened at once and kept in [ports].
 #include "gui/qt/port_chooser.h"
 #include "gui_world.h"
+#include "platform/system.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -23,6 +23,9 @@ ctest --test-dir build/portable -j "$jobs" -E '^calc_end_to_end' --output-on-fai
 # toolkit headers stay inside their backend or view.
 python3 scripts/check_includes.py
 
+# The Debian package: built, checked, installed, run and purged.
+bash scripts/test_package.sh
+
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 echo "all tests passed"

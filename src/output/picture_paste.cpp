@@ -15,7 +15,8 @@
 namespace qorva {
 
 std::vector<std::string> PicturePaste::defaultTemplates() {
-    return {kTemplateName, ProgramDirectory() + "/" + kTemplateName};
+    return {kTemplateName, ProgramDirectory() + "/" + kTemplateName,
+            ProgramDirectory() + "/../share/qorva/" + kTemplateName};
 }
 
 bool PicturePaste::loadTemplate(MonoBitmap& bitmap) {

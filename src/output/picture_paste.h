@@ -42,7 +42,7 @@ class PicturePaste {
 
     explicit PicturePaste(const PicturePasteContext& context) : ctx_(context) {}
     // empty.bmp in the current folder, where existing setups keep theirs, then the one
-    // installed beside the program.
+    // beside the program (a build), then the installed one in share/qorva.
     static std::vector<std::string> defaultTemplates();
 
     // Draws the picture whose first character is source's first, under caption, and

@@ -95,6 +95,11 @@ void MarkFileHidden(const std::string& path);
 // The user's home folder, where file dialogs start when no file is named.
 std::string HomeDirectory();
 
+// Where a start from the desktop's menu keeps the settings file and what lies beside it:
+// the user's configuration folder for QORVA, made when it is missing; empty with the
+// reason in problem when it cannot be made.
+std::string UserConfigurationFolder(std::string& problem);
+
 // The folder that holds the running program, where its data files are installed; "."
 // when the system cannot tell.
 std::string ProgramDirectory();

@@ -30,8 +30,6 @@ using cli::Fail;
 
 namespace {
 
-constexpr const char* kSettingsFile = "qorva.ini";
-
 // The desktop ports this build has, then the two that need no desktop.
 std::vector<std::string> keyChoices() {
     std::vector<std::string> choices = DesktopKeyNames();
@@ -46,6 +44,7 @@ struct Options {
     std::optional<std::string> port;
     std::string keys;     // empty: chosen by the desktop
     std::string language; // "de" or "en"; empty: the stored one
+    bool userConfig = false;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -61,12 +60,25 @@ Options parseOptions(int argc, char** argv) {
                 "where keys go (default: the desktop's X display or Wayland session)");
     line.choice("--lang", options.language, {"de", "en"},
                 "the interface language of this run (stored at close like a choice in Info)");
+    line.flag("--user-config", options.userConfig,
+              "keep qorva.ini and the untyped records in the user's configuration folder "
+              "instead of the start folder (the desktop menu starts QORVA so)");
     line.parse(argc, argv);
     if (options.screenshots) {
         if (options.headless) Fail("--screenshots renders the windows; it takes no --headless");
         options.keys = "sheet";
     }
     return options;
+}
+
+// qorva.ini in the start folder, or in the user's configuration folder for a start from
+// the desktop's menu, whose start folder is the home folder.
+std::string settingsPath(const Options& options) {
+    if (!options.userConfig) return "qorva.ini";
+    std::string problem;
+    const std::string folder = UserConfigurationFolder(problem);
+    if (folder.empty()) Fail(problem);
+    return folder + "/qorva.ini";
 }
 
 // The keyboard port: a trace or sheet preview on standard output, or the desktop's.
@@ -111,7 +123,8 @@ void openKeys(Keys& keys, Options& options, EventLoop& loop, const ProfileFile& 
 int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
 
-    const ProfileFile ini = ProfileFile::load(kSettingsFile);
+    const std::string settingsFile = settingsPath(options);
+    const ProfileFile ini = ProfileFile::load(settingsFile);
     // The settings' [ports] are read with the main window's settings; a device named on
     // the command line wins over them.
     PortMap portMap;
@@ -149,7 +162,7 @@ int main(int argc, char** argv) {
                                           window ? &window->windows() : nullptr,
                                           window ? serialDevices.get() : nullptr},
                          *launcher,
-                         ApplicationSettings{kSettingsFile, options.screenshots.has_value(),
+                         ApplicationSettings{settingsFile, options.screenshots.has_value(),
                                              !options.screenshots && options.language.empty()},
                          std::cerr);
     TMainFrm& frm = app.frm;

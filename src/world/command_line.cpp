@@ -70,6 +70,8 @@ CommandLine::CommandLine(std::string program, std::string description)
     : app_(std::move(description), program) {
     programName = std::move(program);
     app_.set_help_flag("-h,--help", "Print this help and exit");
+    app_.set_version_flag("--version", programName + " " + QORVA_VERSION,
+                          "Print the version and exit");
 }
 
 CLI::Option* CommandLine::option(const std::string& name, const std::string& valueName,
@@ -139,6 +141,9 @@ void CommandLine::parse(int argc, char** argv) {
         app_.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << app_.help();
+        std::exit(0);
+    } catch (const CLI::CallForVersion& version) {
+        std::cout << version.what() << '\n';
         std::exit(0);
     } catch (const CLI::ParseError& error) {
         Fail(messageFor(error, app_));

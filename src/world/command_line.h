@@ -38,7 +38,8 @@ class CommandLine {
     CLI::Option* choice(const std::string& name, std::string& target,
                         std::vector<std::string> allowed, const std::string& help);
 
-    // Reads the command line: --help prints the help and ends the program with 0;
+    // Reads the command line: --help and --version print the help or the program's name
+    // and version and end the program with 0;
     // anything not allowed ends it with 2 and one line.
     void parse(int argc, char** argv);
 

@@ -1,8 +1,12 @@
 #include "gui/qt/gui_program.h"
 
 #include "gui/qt/pictures.h"
+#include "platform/path_text.h"
 
 #include <QDir>
+
+#include <filesystem>
+#include <system_error>
 
 namespace qorva::gui {
 
@@ -59,6 +63,12 @@ void GuiSession::run(const MainWindowContents& contents,
 bool GuiSession::screenshots(const MainWindowContents& contents,
                              const std::vector<WindowView>& views, const std::string& dir,
                              std::string& error) {
+    std::error_code madeError;
+    std::filesystem::create_directories(PathFromUtf8(dir), madeError);
+    if (madeError) {
+        error = "cannot make " + dir + ": " + madeError.message();
+        return false;
+    }
     struct ReleasedAtEnd {
         QtWindows& windows;
         ~ReleasedAtEnd() { windows.releaseWindows(); }

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace qorva {
@@ -9,6 +11,21 @@ namespace qorva {
 std::string HomeDirectory() {
     const char* home = std::getenv("HOME");
     return home && *home ? home : "/";
+}
+
+// $XDG_CONFIG_HOME/qorva, or ~/.config/qorva when the variable is unset or not absolute.
+std::string UserConfigurationFolder(std::string& problem) {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const std::string base =
+        configHome && configHome[0] == '/' ? configHome : HomeDirectory() + "/.config";
+    const std::string folder = base + "/qorva";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        problem = "cannot make " + folder + ": " + error.message();
+        return {};
+    }
+    return folder;
 }
 
 std::string ProgramDirectory() {

@@ -322,3 +322,50 @@ TEST(ControlObservers, AViewOfTheMainWindowSeesStartStopFlagsAndTheMonitor) {
     EXPECT_EQ(view.take(), (Seen{"StatusBar1.SimpleText=Disconnected", "Button3.Enabled=1",
                                  "Button4.Enabled=0"}));
 }
+
+// The arrangement every view draws: neighbours of one row placement share a line, and a
+// builder's hint changes a control's placement.
+TEST(ControlLayout, NeighboursOfOneRowPlacementShareALine) {
+    TForm form("F");
+    auto& label = form.add<TLabel>("Label", nullptr);
+    form.add<TButton>("Ok", nullptr);
+    auto& cancel = form.add<TButton>("Cancel", nullptr);
+    form.add<TGroupBox>("Left", nullptr);
+    auto& right = form.add<TRadioGroup>("Right", nullptr);
+    form.add<TButton>("More", nullptr);
+    form.add<TMainMenu>("Menu", nullptr);
+    auto& memo = form.add<TMemo>("Memo", nullptr);
+    const auto lines = [&form] {
+        std::string out;
+        const Arrangement arrangement = ArrangeChildren(form);
+        for (const LayoutLine& line : arrangement.lines) {
+            out += out.empty() ? "" : " / ";
+            for (size_t i = 0; i < line.controls.size(); ++i)
+                out += (i ? "+" : "") + line.controls[i]->Name();
+        }
+        return out + (arrangement.filled ? " (filled)" : "");
+    };
+    EXPECT_EQ(lines(), "Label / Ok+Cancel / Left+Right / More / Memo (filled)");
+
+    cancel.Layout.placement = Placement::Line;
+    label.Layout.placement = Placement::ButtonRow;
+    right.Layout.placement = Placement::Line;
+    memo.Layout.placement = Placement::Line;
+    EXPECT_EQ(lines(), "Label+Ok / Cancel / Left / Right / More / Memo");
+}
+
+TEST(ControlLayout, RadioGroupItemsFillTheFirstColumnTopToBottomThenTheNext) {
+    TRadioGroup group("Group", nullptr);
+    group.setItems({"1", "2", "3", "4", "5", "6", "7"});
+    group.Columns = 3;
+    const auto cell = [&group](int index) {
+        const TRadioGroup::Cell at = group.ItemCell(index);
+        return std::make_pair(at.row, at.column);
+    };
+    EXPECT_EQ(cell(0), std::make_pair(0, 0));
+    EXPECT_EQ(cell(2), std::make_pair(2, 0));
+    EXPECT_EQ(cell(3), std::make_pair(0, 1));
+    EXPECT_EQ(cell(6), std::make_pair(0, 2));
+    group.Columns = 1;
+    EXPECT_EQ(cell(6), std::make_pair(6, 0));
+}

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 using namespace qorva;
 using namespace qorva::test;
@@ -265,4 +266,48 @@ TEST(StartOptions, TheChoicesComeBackFromTheSettingsFile) {
     EXPECT_EQ(again.launcher.opened, Files{"/f.ods"});
     EXPECT_EQ(start.DensVC.Text(), "/opt/plaxen/platte.ods");
     EXPECT_EQ(again.frm.VCPrgst.Hint(), "/opt/plaxen/platte.ods");
+}
+
+// What a view reads to draw the windows alike on every system, set where they are built:
+// each dialog's one default button, each image's picture, the main window's top row.
+TEST(WindowDescriptions, EachDialogNamesOneDefaultButtonAndEachImageItsPicture) {
+    AppWorld w(settingsPath(), true);
+    struct Expected {
+        TForm& form;
+        const char* defaultButton;
+        std::vector<PictureId> pictures;
+    };
+    const Expected windows[] = {
+        {w.app.form2.form, "BitBtn1", {PictureId::ProgramIcon, PictureId::InstrumentOnSheet}},
+        {w.app.form3.form, "BitBtn1", {PictureId::FourColourOrderExample}},
+        {w.app.form4.form, "BitBtn1", {PictureId::SevenColourOrderExample}},
+        {w.app.startopt.form, "BitBtn2", {}},
+    };
+    for (const Expected& window : windows) {
+        std::vector<std::string> defaults;
+        std::vector<PictureId> pictures;
+        const std::function<void(const TControl&)> visit = [&](const TControl& control) {
+            if (control.Kind() == ControlKind::Button &&
+                static_cast<const TButton&>(control).Default)
+                defaults.push_back(control.Name());
+            if (control.Kind() == ControlKind::Image)
+                pictures.push_back(static_cast<const TImage&>(control).Picture);
+            for (const TControl* child : control.Children()) visit(*child);
+        };
+        visit(window.form);
+        EXPECT_EQ(defaults, std::vector<std::string>{window.defaultButton}) << window.form.Name();
+        EXPECT_EQ(pictures, window.pictures) << window.form.Name();
+        EXPECT_TRUE(window.form.find(window.defaultButton)->Visible()) << window.form.Name();
+    }
+
+    const MainWindowContents main = w.frm.windowContents();
+    std::vector<std::string> top, large;
+    for (const TButton* button : main.topRow) {
+        top.push_back(button->Name());
+        if (button->Layout.large) large.push_back(button->Name());
+    }
+    EXPECT_EQ(top, (std::vector<std::string>{"Button3", "Button4", "BitBtn1", "Infobtn",
+                                             "Startoptioneinst"}));
+    EXPECT_EQ(large, (std::vector<std::string>{"Button3", "Button4", "BitBtn1"}));
+    EXPECT_EQ(main.topRowPicture, PictureId::Banner);
 }

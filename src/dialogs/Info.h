@@ -20,6 +20,9 @@ class TForm2 {
         englisch.setCaption("  ENGLISH");
         deutsch.setCaption("  DEUTSCH");
         deutsch.setChecked(true);
+        Image1.Picture = PictureId::ProgramIcon;
+        Image2.Picture = PictureId::InstrumentOnSheet;
+        BitBtn1.Default = true;
     }
     // The language switch: the table's English texts while `englisch` is selected,
     // its German texts otherwise.
@@ -28,9 +31,9 @@ class TForm2 {
     }
 
     TForm form{"Form2"};
-    TLabel& Image1 = form.add<TLabel>("Image1", nullptr);
+    TImage& Image1 = form.add<TImage>("Image1", nullptr);
     TLabel& Label1 = form.add<TLabel>("Label1", nullptr);
-    TLabel& Image2 = form.add<TLabel>("Image2", nullptr);
+    TImage& Image2 = form.add<TImage>("Image2", nullptr);
     TGroupBox& Sprachwahl = form.add<TGroupBox>("Sprachwahl", nullptr);
     TRadioButton& englisch = form.add<TRadioButton>("englisch", &Sprachwahl);
     TRadioButton& deutsch = form.add<TRadioButton>("deutsch", &Sprachwahl);

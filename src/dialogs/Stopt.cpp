@@ -90,6 +90,7 @@ TStartopt::TStartopt(ShellLauncher& launcher, WindowSystem& windows)
       BitBtn2(captioned(form.add<TButton>("BitBtn2", nullptr), "OK")), launcher_(launcher),
       windows_(windows), pageEdits_{&SWDensPrg, &Dens4Farbprg, &Dens7Farbprg, &DensVC} {
     form.setCaption("Startoption");
+    BitBtn2.Default = true;
     PrgFilewahl.setEnabled(false);
     Sn.OnClick = [this] { SnClick(); };
     Stj.OnClick = [this] { StjClick(); };

@@ -9,7 +9,10 @@ ColourOrderDialog::ColourOrderDialog(const std::string& formName, int n,
     : form(formName), n_(n),
       table_(static_cast<size_t>(n + 1), std::vector<bool>(static_cast<size_t>(n + 1))) {
     form.setCaption("Farbausgabe konfigurieren");
-    form.add<TLabel>("Image1", nullptr).setHint("Ein Beispiel zur Veranschaulichung");
+    auto& example = form.add<TImage>("Image1", nullptr);
+    example.setHint("Ein Beispiel zur Veranschaulichung");
+    example.Picture =
+        n == 4 ? PictureId::FourColourOrderExample : PictureId::SevenColourOrderExample;
     for (int place = 1; place <= n; ++place) {
         auto& group = form.add<TGroupBox>("GroupBox" + std::to_string(place), nullptr);
         group.setHint(placeHints[static_cast<size_t>(place - 1)]);
@@ -21,7 +24,9 @@ ColourOrderDialog::ColourOrderDialog(const std::string& formName, int n,
             buttons_.push_back(&radio);
         }
     }
-    form.add<TButton>("BitBtn1", nullptr).setCaption("&O&K");
+    auto& ok = form.add<TButton>("BitBtn1", nullptr);
+    ok.setCaption("&O&K");
+    ok.Default = true;
 }
 
 int ColourOrderDialog::colourAt(int place) const {

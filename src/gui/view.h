@@ -26,9 +26,9 @@ class View {
     // program's close (settings written) runs once either way.
     virtual void run(const MainWindowContents& contents,
                      const std::function<void()>& closeProgram) = 0;
-    // Writes DIR/<form>-<view>.png for each view, making DIR when it is missing: the main
-    // window with the view's pages chosen, or a dialog. False with the reason when a file
-    // cannot be written.
+    // Writes DIR/<form>-<view>.png for each view, making DIR and its parents when they are
+    // missing: the main window with the view's pages chosen, or a dialog. False with the
+    // system's reason when the folder cannot be made or a file cannot be written.
     virtual bool screenshots(const MainWindowContents& contents,
                              const std::vector<WindowView>& views, const std::string& dir,
                              std::string& error) = 0;

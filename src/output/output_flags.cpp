@@ -239,6 +239,13 @@ static TControl& containerFor(TForm& form, const char* pageName, const char* gro
     return *page;
 }
 
+// A label that carries on the caption of the check box above it: its text lines up with
+// the box's caption.
+static void captionLine(TLabel& label, const char* caption) {
+    label.setCaption(caption);
+    label.Layout.indent = 1;
+}
+
 void OutputFlags::buildBoxes() {
     for (const auto& flag : kFlagBoxes) {
         auto& box = form_.add<TCheckBox>("CheckBox" + std::to_string(flag.number),
@@ -249,7 +256,7 @@ void OutputFlags::buildBoxes() {
         throughAusgabe_[static_cast<size_t>(flag.number)] = flag.throughAusgabe;
         for (const auto& line : kCaptionLines)
             if (line.box == flag.number)
-                form_.add<TLabel>(line.name, box.Parent()).setCaption(line.caption);
+                captionLine(form_.add<TLabel>(line.name, box.Parent()), line.caption);
         if (flag.number == 22) {
             autoChkbx_ = &form_.add<TCheckBox>("AutoChkbx", box.Parent());
             autoChkbx_->setCaption("AUTO");

@@ -24,6 +24,85 @@ static bool parseIndex(const std::string& text, int& out) {
     return true;
 }
 
+const char* KindName(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Form:
+        return "TForm";
+    case ControlKind::GroupBox:
+        return "TGroupBox";
+    case ControlKind::Label:
+        return "TLabel";
+    case ControlKind::Image:
+        return "TImage";
+    case ControlKind::Button:
+        return "TButton";
+    case ControlKind::MainMenu:
+        return "TMainMenu";
+    case ControlKind::MenuItem:
+        return "TMenuItem";
+    case ControlKind::CheckBox:
+        return "TCheckBox";
+    case ControlKind::RadioButton:
+        return "TRadioButton";
+    case ControlKind::RadioGroup:
+        return "TRadioGroup";
+    case ControlKind::ComboBox:
+        return "TComboBox";
+    case ControlKind::TabSheet:
+        return "TTabSheet";
+    case ControlKind::PageControl:
+        return "TPageControl";
+    case ControlKind::Memo:
+        return "TMemo";
+    case ControlKind::Edit:
+        return "TEdit";
+    case ControlKind::ListBox:
+        return "TListBox";
+    case ControlKind::StatusBar:
+        return "TStatusBar";
+    case ControlKind::Timer:
+        return "TTimer";
+    }
+    return "TControl";
+}
+
+// Group boxes and radio groups stand side by side, as do buttons; a monitor or a page
+// control takes the height that is left; timers, menus and pages have no place of their own.
+Placement DefaultPlacement(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::GroupBox:
+    case ControlKind::RadioGroup:
+        return Placement::BlockRow;
+    case ControlKind::Button:
+        return Placement::ButtonRow;
+    case ControlKind::Memo:
+    case ControlKind::PageControl:
+        return Placement::Fill;
+    case ControlKind::MainMenu:
+    case ControlKind::MenuItem:
+    case ControlKind::TabSheet:
+    case ControlKind::Timer:
+        return Placement::None;
+    default:
+        return Placement::Line;
+    }
+}
+
+Arrangement ArrangeChildren(const TControl& container) {
+    Arrangement arrangement;
+    for (TControl* child : container.Children()) {
+        const Placement placement = child->placement();
+        if (placement == Placement::None) continue;
+        const bool row = placement == Placement::BlockRow || placement == Placement::ButtonRow;
+        if (row && !arrangement.lines.empty() && arrangement.lines.back().placement == placement)
+            arrangement.lines.back().controls.push_back(child);
+        else
+            arrangement.lines.push_back({{child}, placement});
+        arrangement.filled = arrangement.filled || placement == Placement::Fill;
+    }
+    return arrangement;
+}
+
 TControl::TControl(std::string name, TControl* parent) : TControl(std::move(name), parent, true) {}
 
 TControl::TControl(std::string name, TControl* parent, bool enabled)
@@ -112,9 +191,9 @@ void TRadioButton::setChecked(bool value) {
     changed(ControlProperty::Checked);
     if (!value) return;
     for (TControl* sibling : Parent()->Children())
-        if (auto* radio = dynamic_cast<TRadioButton*>(sibling);
-            radio && radio != this && update(radio->checked_, false))
-            radio->changed(ControlProperty::Checked);
+        if (sibling != this && sibling->Kind() == ControlKind::RadioButton)
+            if (auto* radio = static_cast<TRadioButton*>(sibling); update(radio->checked_, false))
+                radio->changed(ControlProperty::Checked);
     if (OnClick) OnClick();
 }
 
@@ -129,6 +208,13 @@ void TRadioGroup::setItems(std::vector<std::string> items) {
     if (!update(items_, std::move(items))) return;
     changed(ControlProperty::Items);
     if (itemIndex_ >= static_cast<int>(items_.size())) setItemIndex(-1);
+}
+
+TRadioGroup::Cell TRadioGroup::ItemCell(int index) const {
+    const int columns = std::max(Columns, 1);
+    const int count = static_cast<int>(items_.size());
+    const int rows = std::max((count + columns - 1) / columns, 1);
+    return {index % rows, index / rows};
 }
 
 void TRadioGroup::setItemIndex(int index) {
@@ -193,20 +279,21 @@ int TTabSheet::PageIndex() const {
     int index = 0;
     for (TControl* sibling : Parent()->Children()) {
         if (sibling == this) return index;
-        if (dynamic_cast<TTabSheet*>(sibling)) ++index;
+        if (sibling->Kind() == ControlKind::TabSheet) ++index;
     }
     return -1;
 }
 
 int TPageControl::PageCount() const {
     return static_cast<int>(std::count_if(Children().begin(), Children().end(), [](TControl* c) {
-        return dynamic_cast<TTabSheet*>(c) != nullptr;
+        return c->Kind() == ControlKind::TabSheet;
     }));
 }
 
 TTabSheet* TPageControl::Page(int index) const {
     for (TControl* child : Children())
-        if (auto* page = dynamic_cast<TTabSheet*>(child); page && index-- == 0) return page;
+        if (child->Kind() == ControlKind::TabSheet && index-- == 0)
+            return static_cast<TTabSheet*>(child);
     return nullptr;
 }
 

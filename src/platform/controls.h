@@ -2,10 +2,13 @@
 // Windows as trees of named controls. Behaviour reads the controls' state when it needs
 // it and reacts to their events; an event runs only when a state really changes,
 // whether the user or the program changed it. The tree records containment and order,
-// which is all a view needs to lay the controls out. Every state changes through a
-// setter, and the form tells its observers (a view) which control changed what.
+// and each control its kind, its layout hints and (a button) whether it is the default
+// and (an image) its picture: all a view needs to draw the window, so that every view
+// draws it alike and none decides anything by a control's name. Every state changes
+// through a setter, and the form tells its observers (a view) which control changed what.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,67 @@ namespace qorva {
 
 class TControl;
 class TForm;
+
+// What a control is. A view makes one kind of widget per kind and switches on it once;
+// the kinds mirror the control classes below.
+enum class ControlKind {
+    Form,
+    GroupBox,
+    Label,
+    Image,
+    Button,
+    MainMenu,
+    MenuItem,
+    CheckBox,
+    RadioButton,
+    RadioGroup,
+    ComboBox,
+    TabSheet,
+    PageControl,
+    Memo,
+    Edit,
+    ListBox,
+    StatusBar,
+    Timer,
+};
+
+// The class name of a kind ("TCheckBox"), as messages name it.
+const char* KindName(ControlKind kind);
+
+// How a container places a child among its siblings. A container lays its children out
+// top to bottom in lines (see ArrangeChildren); each kind has its usual placement
+// (DefaultPlacement), which the builder of a window may change.
+enum class Placement {
+    None,      // not laid out among its siblings: a timer, a menu, a page of a page control
+    Line,      // a line of its own, as tall as it needs
+    Fill,      // a line of its own that takes the height left over
+    BlockRow,  // side by side with neighbouring BlockRow controls, their tops aligned
+    ButtonRow, // side by side with neighbouring ButtonRow controls, their tops aligned
+};
+
+Placement DefaultPlacement(ControlKind kind);
+
+// The pictures QORVA shows; each view draws or loads each of them in its own way.
+enum class PictureId {
+    None,
+    ProgramIcon,             // the program's icon, 48 pixels square
+    InstrumentOnSheet,       // an instrument on a printed sheet (the Info dialog)
+    FourColourOrderExample,  // a row of four typed cells (the four-colour order dialog)
+    SevenColourOrderExample, // a row of seven typed cells (the seven-colour order dialog)
+    Banner,                  // the main window's top row: a gradient, the logo at its right
+};
+
+// What a view needs beyond the kind to place and draw a control the same way on every
+// system; set when the window is built.
+struct LayoutHints {
+    // The placement among the siblings; unset: DefaultPlacement of the kind.
+    std::optional<Placement> placement;
+    // Steps to the right, each the width of a check box's box and its gap: a label of
+    // indent 1 lines its text up with the caption of a check box above it.
+    int indent = 0;
+    // One of the window's main actions, drawn larger and bolder than the other buttons.
+    bool large = false;
+};
 
 // What changed on a control; the observer reads the new state from the control.
 enum class ControlProperty {
@@ -64,7 +128,10 @@ class TControl {
     const std::vector<TControl*>& Children() const { return children_; }
     // The form whose observers hear of this control's changes; none for a lone control.
     TForm* Form() const { return form_; }
-    virtual const char* kind() const = 0;
+    virtual ControlKind Kind() const = 0;
+    // How this control is placed in its container (see LayoutHints).
+    LayoutHints Layout;
+    Placement placement() const { return Layout.placement.value_or(DefaultPlacement(Kind())); }
 
     const std::string& Caption() const { return caption_; }
     void setCaption(std::string caption);
@@ -102,7 +169,11 @@ class TControl {
 class TForm : public TControl {
   public:
     explicit TForm(std::string name);
-    const char* kind() const override { return "TForm"; }
+    ControlKind Kind() const override { return ControlKind::Form; }
+    // The size a window opens with, in pixels at 96 dots per inch; 0 by 0: as large as its
+    // contents need. Fixed when the window is built.
+    int InitialWidth = 0;
+    int InitialHeight = 0;
 
     template <class T, class... Args>
     T& add(const std::string& name, TControl* parent, Args&&... args) {
@@ -140,41 +211,52 @@ inline void TControl::changed(ControlProperty property) const {
 class TGroupBox : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TGroupBox"; }
+    ControlKind Kind() const override { return ControlKind::GroupBox; }
 };
 
 class TLabel : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TLabel"; }
+    ControlKind Kind() const override { return ControlKind::Label; }
 };
 
 class TButton : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TButton"; }
+    ControlKind Kind() const override { return ControlKind::Button; }
     // A user's click: runs OnClick when the button is enabled and visible.
     void Click();
     Event OnClick;
+    // The dialog's default button, which Return presses; fixed when the window is built.
+    bool Default = false;
+};
+
+// A picture; its caption is never shown.
+class TImage : public TControl {
+  public:
+    using TControl::TControl;
+    ControlKind Kind() const override { return ControlKind::Image; }
+    // Which picture; fixed when the window is built.
+    PictureId Picture = PictureId::None;
 };
 
 // A main menu: its items, each of which may hold items of its own (a submenu).
 class TMainMenu : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TMainMenu"; }
+    ControlKind Kind() const override { return ControlKind::MainMenu; }
 };
 
 class TMenuItem : public TButton {
   public:
     using TButton::TButton;
-    const char* kind() const override { return "TMenuItem"; }
+    ControlKind Kind() const override { return ControlKind::MenuItem; }
 };
 
 class TCheckBox : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TCheckBox"; }
+    ControlKind Kind() const override { return ControlKind::CheckBox; }
     bool Checked() const { return checked_; }
     void setChecked(bool value);
     bool setFromText(const std::string& value) override;
@@ -187,7 +269,7 @@ class TCheckBox : public TControl {
 class TRadioButton : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TRadioButton"; }
+    ControlKind Kind() const override { return ControlKind::RadioButton; }
     bool Checked() const { return checked_; }
     // Checking one radio button unchecks its siblings; OnClick runs when it becomes checked.
     void setChecked(bool value);
@@ -201,7 +283,7 @@ class TRadioButton : public TControl {
 class TRadioGroup : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TRadioGroup"; }
+    ControlKind Kind() const override { return ControlKind::RadioGroup; }
     const std::vector<std::string>& Items() const { return items_; }
     // New items; a chosen item beyond them is unchosen as by setItemIndex(-1).
     void setItems(std::vector<std::string> items);
@@ -216,6 +298,12 @@ class TRadioGroup : public TControl {
     Event OnClick;
     // How many columns the items are laid out in; fixed when the window is built.
     int Columns = 1;
+    // Where item index goes in the grid of Columns columns: the items fill the first
+    // column top to bottom, then the next.
+    struct Cell {
+        int row, column;
+    };
+    Cell ItemCell(int index) const;
 
   private:
     std::vector<std::string> items_;
@@ -227,7 +315,7 @@ class TRadioGroup : public TControl {
 class TComboBox : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TComboBox"; }
+    ControlKind Kind() const override { return ControlKind::ComboBox; }
     const std::vector<std::string>& Items() const { return items_; }
     // New items; a chosen item beyond them is unchosen as by setItemIndex(-1).
     void setItems(std::vector<std::string> items);
@@ -255,7 +343,7 @@ class TComboBox : public TControl {
 class TTabSheet : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TTabSheet"; }
+    ControlKind Kind() const override { return ControlKind::TabSheet; }
     int PageIndex() const;
     Event OnEnter;
 };
@@ -263,7 +351,7 @@ class TTabSheet : public TControl {
 class TPageControl : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TPageControl"; }
+    ControlKind Kind() const override { return ControlKind::PageControl; }
     int PageCount() const;
     TTabSheet* Page(int index) const;
     int ActivePageIndex() const { return activeIndex_; }
@@ -274,7 +362,8 @@ class TPageControl : public TControl {
     Event OnChange;
     // How the tabs are laid out; fixed when the window is built.
     bool TabsOnRight = false;
-    bool MultiLine = false; // several rows of tabs
+    // 0: one row of tabs; otherwise rows of this many tabs over the pages.
+    int TabsPerRow = 0;
 
   private:
     int activeIndex_ = 0;
@@ -284,7 +373,7 @@ class TPageControl : public TControl {
 class TMemo : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TMemo"; }
+    ControlKind Kind() const override { return ControlKind::Memo; }
     const std::vector<std::string>& Lines() const { return lines_; }
     void appendLine(std::string line) {
         lines_.push_back(std::move(line));
@@ -308,6 +397,20 @@ class TMemo : public TControl {
     std::vector<std::string> lines_;
 };
 
+// How a container's children are laid out, the same in every view: top to bottom in
+// lines, each line one control or several side by side (neighbours of the same row
+// placement). Children placed None are left out.
+struct LayoutLine {
+    std::vector<TControl*> controls;
+    Placement placement; // of the line's controls
+};
+struct Arrangement {
+    std::vector<LayoutLine> lines;
+    // A line takes the height left over; without one the space left is at the bottom.
+    bool filled = false;
+};
+Arrangement ArrangeChildren(const TControl& container);
+
 // A monitor line as it is shown and saved: without the CR and LF that ended it.
 inline std::string_view MonitorLine(const std::string& line) {
     std::string_view shown = line;
@@ -318,7 +421,7 @@ inline std::string_view MonitorLine(const std::string& line) {
 class TEdit : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TEdit"; }
+    ControlKind Kind() const override { return ControlKind::Edit; }
     const std::string& Text() const { return text_; }
     void setText(std::string text);
     bool ReadOnly() const { return readOnly_; }
@@ -332,7 +435,7 @@ class TEdit : public TControl {
 class TListBox : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TListBox"; }
+    ControlKind Kind() const override { return ControlKind::ListBox; }
     const std::vector<std::string>& Items() const { return items_; }
     // New items; a selected item beyond them is unselected.
     void setItems(std::vector<std::string> items);
@@ -352,7 +455,7 @@ class TListBox : public TControl {
 class TStatusBar : public TControl {
   public:
     using TControl::TControl;
-    const char* kind() const override { return "TStatusBar"; }
+    ControlKind Kind() const override { return ControlKind::StatusBar; }
     const std::string& SimpleText() const { return simpleText_; }
     void setSimpleText(std::string text);
 
@@ -365,7 +468,7 @@ class TTimer : public TControl {
   public:
     TTimer(std::string name, TControl* parent, EventLoop& loop, int interval);
     ~TTimer() override;
-    const char* kind() const override { return "TTimer"; }
+    ControlKind Kind() const override { return ControlKind::Timer; }
     int Interval() const { return interval_; }
     Event OnTimer;
 

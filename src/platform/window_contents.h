@@ -15,8 +15,11 @@ struct MainWindowContents {
     TMainMenu& menu;
     TPageControl& pages;
     TStatusBar& statusBar;
-    // Buttons of the top row shown larger than the rest (START, STOP, close).
-    std::vector<const TButton*> largeButtons;
+    // The buttons of the row above the pages, left to right (START, STOP, close and the
+    // hidden ones); each button's Layout.large says whether it is drawn larger.
+    std::vector<TButton*> topRow;
+    // What the top row is drawn on.
+    PictureId topRowPicture = PictureId::Banner;
 };
 
 // The main window with `select` run, named after the page it shows; or a dialog.

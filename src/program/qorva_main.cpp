@@ -52,8 +52,9 @@ Options parseOptions(int argc, char** argv) {
     cli::CommandLine line("qorva", "Reads a measuring instrument on a serial line and types "
                                    "its measurements into the focused application.");
     line.flag("--headless", options.headless, "run without a window");
-    line.text("--screenshots", options.screenshots, "DIR",
-              "render every window and page to DIR/<form>-<page>.png and exit");
+    line.text(
+        "--screenshots", options.screenshots, "DIR",
+        "render every window and page to DIR/<form>-<page>.png (DIR made when missing) and exit");
     AddSetOption(line, options.assignments);
     line.text("--port", options.port, "PATH", "the device the chosen port opens");
     line.choice("--keys", options.keys, keyChoices(),

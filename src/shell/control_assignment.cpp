@@ -28,7 +28,8 @@ std::string allowedFor(const TControl& control) {
         return indexRange(name, combo->Items().size());
     if (const auto* pages = dynamic_cast<const TPageControl*>(&control))
         return pageNames(name, *pages);
-    return "NAME=VALUE for a control that has a value (" + name + " is a " + control.kind() + ")";
+    return "NAME=VALUE for a control that has a value (" + name + " is a " +
+           KindName(control.Kind()) + ")";
 }
 
 } // namespace

@@ -131,7 +131,10 @@ TMainFrm::TMainFrm(const PlatformServices& platform)
     form.setCaption("QORVA v01.22");
     Commport.Columns = 3;
     Manufacturer.TabsOnRight = true;
-    densito.MultiLine = true;
+    densito.TabsPerRow = 3;
+    form.InitialWidth = 860;
+    form.InitialHeight = 640;
+    for (TButton* main : {&Button3, &Button4, &BitBtn1}) main->Layout.large = true;
     Button4.setEnabled(false);
     PageControl1.setActivePageIndex(2);
     CommPortDriver1.setComPort(pnCOM1);
@@ -321,7 +324,11 @@ const char* TMainFrm::typingHold() {
 }
 
 MainWindowContents TMainFrm::windowContents() {
-    return {form, MainMenu1, PageControl1, StatusBar1, {&Button3, &Button4, &BitBtn1}};
+    return {form,
+            MainMenu1,
+            PageControl1,
+            StatusBar1,
+            {&Button3, &Button4, &BitBtn1, &Infobtn, &Startoptioneinst}};
 }
 
 } // namespace qorva

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <system_error>
 
 using namespace qorva;
 using namespace qorva::test;
@@ -82,4 +84,39 @@ TEST(Screenshots, EveryTextOfBothLanguagesHasItsGlyphs) {
                     if (!missing.contains(c)) missing += c;
         EXPECT_EQ(missing.toStdString(), "") << "no glyphs in " << font.family().toStdString();
     }
+}
+
+// The folder is made with its parents, as qorva-replay --images makes its folder.
+TEST(Screenshots, AMissingFolderIsMadeWithItsParents) {
+    const std::string dir = emptyFolder("screenshots-missing");
+    const std::string shots = dir + "/new/shots";
+    ChildProgram qorva(QORVA_PROGRAM, {"--screenshots", shots, "--lang", "en"}, dir);
+    ASSERT_EQ(qorva.finish(60s), 0) << qorva.err();
+    EXPECT_EQ(picturesIn(shots).size(), 13u);
+}
+
+// What stops the pictures is said with the system's reason, and the program fails.
+TEST(Screenshots, AFolderThatCannotBeMadeIsReportedWithTheSystemsReason) {
+    const std::string dir = emptyFolder("screenshots-blocked");
+    std::ofstream(dir + "/plain-file") << "not a folder";
+    const std::string shots = dir + "/plain-file/shots";
+    ChildProgram qorva(QORVA_PROGRAM, {"--screenshots", shots}, dir);
+    EXPECT_NE(qorva.finish(60s), 0);
+    const std::string reason = std::make_error_code(std::errc::not_a_directory).message();
+    EXPECT_NE(qorva.err().find("cannot make the folder '" + shots + "': " + reason),
+              std::string::npos)
+        << qorva.err();
+}
+
+TEST(Screenshots, APictureThatCannotBeWrittenIsReportedWithTheSystemsReason) {
+    const std::string dir = emptyFolder("screenshots-unwritable");
+    const std::string shots = dir + "/shots";
+    // A folder where the first picture goes: the file cannot be opened for writing.
+    std::filesystem::create_directories(shots + "/MainFrm-TabSheet1.png");
+    ChildProgram qorva(QORVA_PROGRAM, {"--screenshots", shots}, dir);
+    EXPECT_NE(qorva.finish(60s), 0);
+    const std::string reason = std::make_error_code(std::errc::is_a_directory).message();
+    EXPECT_NE(qorva.err().find("cannot write " + shots + "/MainFrm-TabSheet1.png: " + reason),
+              std::string::npos)
+        << qorva.err();
 }

@@ -33,9 +33,7 @@ namespace {
 // A page control with several rows of tabs: a grid of exclusive buttons over the pages.
 class TabRowPages : public QWidget {
   public:
-    static constexpr int kTabsPerRow = 3;
-
-    explicit TabRowPages(QWidget* parent) : QWidget(parent) {
+    TabRowPages(int tabsPerRow, QWidget* parent) : QWidget(parent), tabsPerRow_(tabsPerRow) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -55,7 +53,7 @@ class TabRowPages : public QWidget {
         tab->setAutoRaise(false);
         tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         buttons_.addButton(tab, index);
-        rows_->addWidget(tab, index / kTabsPerRow, index % kTabsPerRow);
+        rows_->addWidget(tab, index / tabsPerRow_, index % tabsPerRow_);
     }
     QStackedWidget* stack() const { return stack_; }
     QAbstractButton* tab(int index) const { return buttons_.button(index); }
@@ -66,21 +64,21 @@ class TabRowPages : public QWidget {
     }
 
   private:
+    int tabsPerRow_;
     QGridLayout* rows_;
     QStackedWidget* stack_;
     QButtonGroup buttons_;
 };
 
-bool isBlock(const TControl& control) {
-    return dynamic_cast<const TGroupBox*>(&control) || dynamic_cast<const TRadioGroup*>(&control);
-}
+// The width of one indent step (LayoutHints::indent): a check box's box and its gap.
+constexpr int kIndentStep = 22;
 
-bool isButton(const TControl& control) {
-    return dynamic_cast<const TButton*>(&control) != nullptr;
-}
-
-bool fills(const TControl& control) {
-    return dynamic_cast<const TMemo*>(&control) || dynamic_cast<const TPageControl*>(&control);
+// The page control that shows a page; none for a page outside one.
+const TPageControl* pagesOf(const TTabSheet& page) {
+    const TControl* parent = page.Parent();
+    return parent && parent->Kind() == ControlKind::PageControl
+               ? static_cast<const TPageControl*>(parent)
+               : nullptr;
 }
 
 } // namespace
@@ -124,144 +122,157 @@ QWidget* FormView::build(TControl& control, QWidget* parent) {
     return widget;
 }
 
-// Children top to bottom; neighbouring group boxes side by side, neighbouring buttons in
-// a row, a monitor or page control taking the space that is left.
+// The container's lines as the model arranges them (ArrangeChildren): a line of several
+// controls side by side with the space left at its end, a filling line taking the height
+// that is left, and the space left at the bottom when no line fills.
 void FormView::buildChildren(TControl& container, QWidget* widget) {
     auto* column = new QVBoxLayout(widget);
-    QHBoxLayout* row = nullptr;
-    bool filled = false;
-    const auto finishRow = [&row] {
-        if (row) row->addStretch(1);
-        row = nullptr;
-    };
-    enum class Row { None, Blocks, Buttons } rowKind = Row::None;
-    const TControl* previous = nullptr;
-    bool previousWasLine = false;
-    for (TControl* child : container.Children()) {
-        if (auto* pages = dynamic_cast<TPageControl*>(&container);
-            pages && dynamic_cast<TTabSheet*>(child))
-            continue;
-        QWidget* childWidget = build(*child, widget);
-        if (!childWidget) continue;
-        // Labels right under a check box carry the rest of its caption: they line up
-        // with its text.
-        const bool captionLine = dynamic_cast<TLabel*>(child) &&
-                                 (dynamic_cast<const TCheckBox*>(previous) || previousWasLine);
-        if (captionLine) childWidget->setContentsMargins(22, 0, 0, 0);
-        previousWasLine = captionLine;
-        previous = child;
-        const Row kind = isBlock(*child)    ? Row::Blocks
-                         : isButton(*child) ? Row::Buttons
-                                            : Row::None;
-        if (kind == Row::None) {
-            finishRow();
-            rowKind = Row::None;
-            column->addWidget(childWidget, fills(*child) ? 1 : 0);
-            filled = filled || fills(*child);
+    const Arrangement arrangement = ArrangeChildren(container);
+    for (const LayoutLine& line : arrangement.lines) {
+        const bool row =
+            line.placement == Placement::BlockRow || line.placement == Placement::ButtonRow;
+        if (!row) {
+            for (TControl* child : line.controls)
+                if (QWidget* childWidget = build(*child, widget))
+                    column->addWidget(childWidget, line.placement == Placement::Fill ? 1 : 0);
             continue;
         }
-        if (!row || rowKind != kind) {
-            finishRow();
-            row = new QHBoxLayout;
-            column->addLayout(row);
-            rowKind = kind;
-        }
-        row->addWidget(childWidget, 0, Qt::AlignTop);
+        auto* rowLayout = new QHBoxLayout;
+        column->addLayout(rowLayout);
+        for (TControl* child : line.controls)
+            if (QWidget* childWidget = build(*child, widget))
+                rowLayout->addWidget(childWidget, 0, Qt::AlignTop);
+        rowLayout->addStretch(1);
     }
-    finishRow();
-    if (!filled) column->addStretch(1);
+    if (!arrangement.filled) column->addStretch(1);
 }
 
+// One widget per kind; kinds that are no widget (menus, timers) get none.
 QWidget* FormView::create(TControl& control, QWidget* parent) {
-    if (dynamic_cast<TTimer*>(&control) || dynamic_cast<TMainMenu*>(&control) ||
-        dynamic_cast<TMenuItem*>(&control))
+    switch (control.Kind()) {
+    case ControlKind::Timer:
+    case ControlKind::MainMenu:
+    case ControlKind::MenuItem:
+    case ControlKind::Form:
         return nullptr;
-    if (auto* pages = dynamic_cast<TPageControl*>(&control)) {
+    case ControlKind::PageControl: {
+        auto& pages = static_cast<TPageControl&>(control);
         QWidget* widget = nullptr;
-        if (pages->MultiLine) {
-            widget = new TabRowPages(parent);
+        if (pages.TabsPerRow > 0) {
+            widget = new TabRowPages(pages.TabsPerRow, parent);
         } else {
             auto* tabs = new QTabWidget(parent);
-            if (pages->TabsOnRight) tabs->setTabPosition(QTabWidget::East);
+            if (pages.TabsOnRight) tabs->setTabPosition(QTabWidget::East);
             widget = tabs;
         }
-        for (int i = 0; i < pages->PageCount(); ++i) addPage(*pages, *pages->Page(i), widget);
+        for (int i = 0; i < pages.PageCount(); ++i) addPage(pages, *pages.Page(i), widget);
         return widget;
     }
-    if (dynamic_cast<TTabSheet*>(&control) || dynamic_cast<TGroupBox*>(&control)) {
+    case ControlKind::TabSheet:
+    case ControlKind::GroupBox: {
         QWidget* widget =
-            dynamic_cast<TGroupBox*>(&control) ? new QGroupBox(parent) : new QWidget(parent);
+            control.Kind() == ControlKind::GroupBox ? new QGroupBox(parent) : new QWidget(parent);
         buildChildren(control, widget);
         return widget;
     }
-    if (auto* group = dynamic_cast<TRadioGroup*>(&control)) {
+    case ControlKind::RadioGroup: {
         auto* box = new QGroupBox(parent);
         new QGridLayout(box);
-        (void)group;
         return box;
     }
-    if (dynamic_cast<TCheckBox*>(&control)) return new QCheckBox(parent);
-    if (dynamic_cast<TRadioButton*>(&control)) {
+    case ControlKind::CheckBox:
+        return new QCheckBox(parent);
+    case ControlKind::RadioButton: {
         auto* radio = new QRadioButton(parent);
         radio->setAutoExclusive(false);
         return radio;
     }
-    if (dynamic_cast<TButton*>(&control)) return new QPushButton(parent);
-    if (dynamic_cast<TComboBox*>(&control)) {
+    case ControlKind::Button: {
+        auto* button = new QPushButton(parent);
+        button->setDefault(static_cast<TButton&>(control).Default);
+        if (control.Layout.large) {
+            QFont font = button->font();
+            font.setBold(true);
+            font.setPointSize(font.pointSize() + 4);
+            button->setFont(font);
+            button->setMinimumSize(120, 44);
+        }
+        return button;
+    }
+    case ControlKind::ComboBox: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         return combo;
     }
-    if (auto* memo = dynamic_cast<TMemo*>(&control)) return new MemoView(*memo, parent);
-    if (auto* edit = dynamic_cast<TEdit*>(&control)) {
+    case ControlKind::Memo:
+        return new MemoView(static_cast<TMemo&>(control), parent);
+    case ControlKind::Edit: {
+        auto& edit = static_cast<TEdit&>(control);
         auto* line = new QLineEdit(parent);
-        line->setReadOnly(edit->ReadOnly());
-        line->setText(qt(edit->Text()));
+        line->setReadOnly(edit.ReadOnly());
+        line->setText(qt(edit.Text()));
         return line;
     }
-    if (dynamic_cast<TListBox*>(&control)) return new QListWidget(parent);
-    if (auto* bar = dynamic_cast<TStatusBar*>(&control))
-        return new QLabel(qt(bar->SimpleText()), parent);
-    if (dynamic_cast<TLabel*>(&control)) {
+    case ControlKind::ListBox:
+        return new QListWidget(parent);
+    case ControlKind::StatusBar:
+        return new QLabel(qt(static_cast<TStatusBar&>(control).SimpleText()), parent);
+    case ControlKind::Label: {
         auto* label = new QLabel(parent);
-        if (control.Name().rfind("Image", 0) == 0) label->setPixmap(PictureFor(control));
+        label->setContentsMargins(control.Layout.indent * kIndentStep, 0, 0, 0);
         return label;
+    }
+    case ControlKind::Image: {
+        auto* label = new QLabel(parent);
+        label->setPixmap(Picture(static_cast<TImage&>(control).Picture));
+        return label;
+    }
     }
     return nullptr;
 }
 
-void FormView::addPage(TPageControl& pages, TTabSheet& page, QWidget* pagesWidget) {
+void FormView::addPage(const TPageControl& pages, TTabSheet& page, QWidget* pagesWidget) {
     QWidget* pageWidget = build(page, nullptr);
-    if (auto* rows = dynamic_cast<TabRowPages*>(pagesWidget))
-        rows->addPage(pageWidget, qt(page.Caption()));
+    if (pages.TabsPerRow > 0)
+        static_cast<TabRowPages*>(pagesWidget)->addPage(pageWidget, qt(page.Caption()));
     else
         static_cast<QTabWidget*>(pagesWidget)->addTab(pageWidget, qt(page.Caption()));
     if (!page.Visible()) showVisible(page);
-    (void)pages;
 }
 
 // A user's action becomes the control's own setter or click; afterwards the widget shows
 // the control's state again, in case the control kept its old one.
 void FormView::bind(TControl& control, QWidget* widget) {
-    if (auto* box = dynamic_cast<TCheckBox*>(&control)) {
+    switch (control.Kind()) {
+    case ControlKind::CheckBox: {
+        auto* box = static_cast<TCheckBox*>(&control);
         auto* check = static_cast<QCheckBox*>(widget);
         QObject::connect(check, &QCheckBox::clicked, check, [box, check](bool on) {
             box->setChecked(on);
             const QSignalBlocker quiet(check);
             check->setChecked(box->Checked());
         });
-    } else if (auto* radio = dynamic_cast<TRadioButton*>(&control)) {
+        break;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = static_cast<TRadioButton*>(&control);
         auto* button = static_cast<QRadioButton*>(widget);
         QObject::connect(button, &QRadioButton::clicked, button, [radio, button] {
             radio->setChecked(true);
             const QSignalBlocker quiet(button);
             button->setChecked(radio->Checked());
         });
-    } else if (auto* button = dynamic_cast<TButton*>(&control)) {
+        break;
+    }
+    case ControlKind::Button: {
+        auto* button = static_cast<TButton*>(&control);
         QObject::connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, widget,
                          [button] { button->Click(); });
-    } else if (auto* combo = dynamic_cast<TComboBox*>(&control)) {
+        break;
+    }
+    case ControlKind::ComboBox: {
+        auto* combo = static_cast<TComboBox*>(&control);
         auto* box = static_cast<QComboBox*>(widget);
         QObject::connect(box, &QComboBox::activated, box, [this, combo](int index) {
             combo->setItemIndex(index);
@@ -269,26 +280,40 @@ void FormView::bind(TControl& control, QWidget* widget) {
         });
         QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box,
                          [combo](const QString& text) { combo->setText(text.toStdString()); });
-    } else if (auto* pages = dynamic_cast<TPageControl*>(&control)) {
+        break;
+    }
+    case ControlKind::PageControl: {
+        auto* pages = static_cast<TPageControl*>(&control);
         const auto choose = [this, pages](int index) {
             pages->setActivePageIndex(index);
             showActivePage(*pages);
         };
-        if (auto* rows = dynamic_cast<TabRowPages*>(widget))
-            QObject::connect(&rows->tabs(), &QButtonGroup::idClicked, widget, choose);
+        if (pages->TabsPerRow > 0)
+            QObject::connect(&static_cast<TabRowPages*>(widget)->tabs(), &QButtonGroup::idClicked,
+                             widget, choose);
         else
             QObject::connect(static_cast<QTabWidget*>(widget), &QTabWidget::currentChanged, widget,
                              choose);
-    } else if (auto* edit = dynamic_cast<TEdit*>(&control)) {
+        break;
+    }
+    case ControlKind::Edit: {
+        auto* edit = static_cast<TEdit*>(&control);
         QObject::connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, widget,
                          [edit](const QString& text) { edit->setText(text.toStdString()); });
-    } else if (auto* list = dynamic_cast<TListBox*>(&control)) {
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = static_cast<TListBox*>(&control);
         auto* items = static_cast<QListWidget*>(widget);
         QObject::connect(items, &QListWidget::itemSelectionChanged, items, [this, list, items] {
             const QList<QListWidgetItem*> selected = items->selectedItems();
             if (!selected.isEmpty()) list->Click(items->row(selected.first()));
             showChoice(*list);
         });
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -298,8 +323,10 @@ void FormView::buildMenu(TMainMenu& menu, QMenuBar* bar) {
         action->setObjectName(qt(item.Name()));
         action->setEnabled(item.Enabled());
         action->setVisible(item.Visible());
-        if (auto* clickable = dynamic_cast<TMenuItem*>(&item); clickable && item.Children().empty())
+        if (item.Kind() == ControlKind::MenuItem && item.Children().empty()) {
+            auto* clickable = static_cast<TMenuItem*>(&item);
             QObject::connect(action, &QAction::triggered, bar, [clickable] { clickable->Click(); });
+        }
     };
     for (TControl* item : menu.Children()) {
         if (item->Children().empty()) {
@@ -366,43 +393,62 @@ void FormView::controlChanged(const TControl& control, ControlProperty property)
 void FormView::showCaption(const TControl& control) {
     const QString caption = qt(control.Caption());
     QWidget* widget = widgetOf(control);
-    if (&control == &form_) {
-        if (window_) window_->setWindowTitle(caption);
-        return;
-    }
-    if (const auto* page = dynamic_cast<const TTabSheet*>(&control)) {
-        QWidget* pagesWidget = widgetOf(*page->Parent());
-        if (auto* rows = dynamic_cast<TabRowPages*>(pagesWidget)) {
-            if (QAbstractButton* tab = rows->tab(page->PageIndex())) tab->setText(caption);
-        } else if (auto* tabs = dynamic_cast<QTabWidget*>(pagesWidget)) {
-            tabs->setTabText(page->PageIndex(), caption);
+    switch (control.Kind()) {
+    case ControlKind::Form:
+        if (&control == &form_ && window_) window_->setWindowTitle(caption);
+        break;
+    case ControlKind::TabSheet: {
+        const auto& page = static_cast<const TTabSheet&>(control);
+        const TPageControl* pages = pagesOf(page);
+        QWidget* pagesWidget = pages ? widgetOf(*pages) : nullptr;
+        if (!pagesWidget) break;
+        if (pages->TabsPerRow > 0) {
+            if (QAbstractButton* tab =
+                    static_cast<TabRowPages*>(pagesWidget)->tab(page.PageIndex()))
+                tab->setText(caption);
+        } else {
+            static_cast<QTabWidget*>(pagesWidget)->setTabText(page.PageIndex(), caption);
         }
-        return;
+        break;
     }
-    if (auto* group = dynamic_cast<QGroupBox*>(widget))
-        group->setTitle(caption);
-    else if (auto* button = dynamic_cast<QAbstractButton*>(widget))
-        button->setText(caption);
-    else if (auto* label = dynamic_cast<QLabel*>(widget);
-             label && label->pixmap().isNull() && !dynamic_cast<const TStatusBar*>(&control))
-        label->setText(caption);
+    case ControlKind::GroupBox:
+    case ControlKind::RadioGroup:
+        static_cast<QGroupBox*>(widget)->setTitle(caption);
+        break;
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+        static_cast<QAbstractButton*>(widget)->setText(caption);
+        break;
+    case ControlKind::Label:
+        static_cast<QLabel*>(widget)->setText(caption);
+        break;
+    default: // no caption shown: the status bar shows its SimpleText, an image its picture
+        break;
+    }
 }
 
 void FormView::showVisible(const TControl& control) {
-    if (const auto* page = dynamic_cast<const TTabSheet*>(&control)) {
-        QWidget* pagesWidget = widgetOf(*page->Parent());
-        if (auto* rows = dynamic_cast<TabRowPages*>(pagesWidget)) {
-            if (QAbstractButton* tab = rows->tab(page->PageIndex()))
+    if (control.Kind() == ControlKind::TabSheet) {
+        const auto& page = static_cast<const TTabSheet&>(control);
+        const TPageControl* pages = pagesOf(page);
+        QWidget* pagesWidget = pages ? widgetOf(*pages) : nullptr;
+        if (!pagesWidget) return;
+        if (pages->TabsPerRow > 0) {
+            if (QAbstractButton* tab =
+                    static_cast<TabRowPages*>(pagesWidget)->tab(page.PageIndex()))
                 tab->setVisible(control.Visible());
-        } else if (auto* tabs = dynamic_cast<QTabWidget*>(pagesWidget)) {
-            tabs->setTabVisible(page->PageIndex(), control.Visible());
+        } else {
+            static_cast<QTabWidget*>(pagesWidget)
+                ->setTabVisible(page.PageIndex(), control.Visible());
         }
         return;
     }
     if (QWidget* widget = widgetOf(control)) widget->setVisible(control.Visible());
 }
 
-// The items in columns, each with its note beside it when the group has notes.
+// The items in the group's grid (TRadioGroup::ItemCell), each with its note beside it
+// when the group has notes.
 void FormView::radioItems(TRadioGroup& group) {
     auto* box = static_cast<QGroupBox*>(widgetOf(group));
     auto& buttons = itemButtons_[&group];
@@ -413,15 +459,14 @@ void FormView::radioItems(TRadioGroup& group) {
     notes.clear();
     auto* grid = static_cast<QGridLayout*>(box->layout());
     const int count = static_cast<int>(group.Items().size());
-    const int columns = std::max(group.Columns, 1);
-    const int rows = (count + columns - 1) / columns;
     const auto& noteTexts = group.ItemNotes();
     const int span = noteTexts.empty() ? 1 : 2;
     for (int i = 0; i < count; ++i) {
+        const TRadioGroup::Cell cell = group.ItemCell(i);
         auto* radio = new QRadioButton(qt(group.Items()[static_cast<size_t>(i)]), box);
         radio->setAutoExclusive(false);
         radio->setObjectName(qt(group.Name() + "." + std::to_string(i)));
-        grid->addWidget(radio, i % rows, i / rows * span);
+        grid->addWidget(radio, cell.row, cell.column * span);
         QObject::connect(radio, &QRadioButton::clicked, radio, [this, &group, i] {
             group.setItemIndex(i);
             showChoice(group);
@@ -431,65 +476,96 @@ void FormView::radioItems(TRadioGroup& group) {
         auto* note = new QLabel(qt(noteTexts[static_cast<size_t>(i)]), box);
         note->setObjectName(qt(group.Name() + ".note." + std::to_string(i)));
         note->setForegroundRole(QPalette::PlaceholderText);
-        grid->addWidget(note, i % rows, i / rows * span + 1);
+        grid->addWidget(note, cell.row, cell.column * span + 1);
         notes.push_back(note);
     }
 }
 
 void FormView::showItems(const TControl& control) {
     QWidget* widget = widgetOf(control);
-    if (const auto* group = dynamic_cast<const TRadioGroup*>(&control)) {
-        radioItems(const_cast<TRadioGroup&>(*group));
-    } else if (const auto* combo = dynamic_cast<const TComboBox*>(&control)) {
+    switch (control.Kind()) {
+    case ControlKind::RadioGroup:
+        radioItems(const_cast<TRadioGroup&>(static_cast<const TRadioGroup&>(control)));
+        break;
+    case ControlKind::ComboBox: {
         auto* box = static_cast<QComboBox*>(widget);
         const QSignalBlocker quiet(box);
         box->clear();
-        for (const auto& item : combo->Items()) box->addItem(qt(item));
-    } else if (const auto* list = dynamic_cast<const TListBox*>(&control)) {
+        for (const auto& item : static_cast<const TComboBox&>(control).Items())
+            box->addItem(qt(item));
+        break;
+    }
+    case ControlKind::ListBox: {
         auto* items = static_cast<QListWidget*>(widget);
         const QSignalBlocker quiet(items);
         items->clear();
-        for (const auto& item : list->Items()) items->addItem(qt(item));
+        for (const auto& item : static_cast<const TListBox&>(control).Items())
+            items->addItem(qt(item));
+        break;
+    }
+    default:
+        break;
     }
 }
 
 // The state a user can change: what is ticked, chosen, typed or shown.
 void FormView::showChoice(const TControl& control) {
     QWidget* widget = widgetOf(control);
-    if (const auto* box = dynamic_cast<const TCheckBox*>(&control)) {
+    switch (control.Kind()) {
+    case ControlKind::CheckBox: {
         auto* check = static_cast<QCheckBox*>(widget);
         const QSignalBlocker quiet(check);
-        check->setChecked(box->Checked());
-    } else if (const auto* radio = dynamic_cast<const TRadioButton*>(&control)) {
+        check->setChecked(static_cast<const TCheckBox&>(control).Checked());
+        break;
+    }
+    case ControlKind::RadioButton: {
         auto* button = static_cast<QRadioButton*>(widget);
         const QSignalBlocker quiet(button);
-        button->setChecked(radio->Checked());
-    } else if (const auto* group = dynamic_cast<const TRadioGroup*>(&control)) {
+        button->setChecked(static_cast<const TRadioButton&>(control).Checked());
+        break;
+    }
+    case ControlKind::RadioGroup: {
+        const int chosen = static_cast<const TRadioGroup&>(control).ItemIndex();
         const auto& buttons = itemButtons_[&control];
         for (size_t i = 0; i < buttons.size(); ++i)
-            buttons[i]->setChecked(static_cast<int>(i) == group->ItemIndex());
-    } else if (const auto* combo = dynamic_cast<const TComboBox*>(&control)) {
+            buttons[i]->setChecked(static_cast<int>(i) == chosen);
+        break;
+    }
+    case ControlKind::ComboBox: {
+        const auto& combo = static_cast<const TComboBox&>(control);
         auto* box = static_cast<QComboBox*>(widget);
         const QSignalBlocker quiet(box);
-        box->setCurrentIndex(combo->ItemIndex());
-        if (box->currentText() != qt(combo->Text())) box->setEditText(qt(combo->Text()));
-    } else if (const auto* edit = dynamic_cast<const TEdit*>(&control)) {
+        box->setCurrentIndex(combo.ItemIndex());
+        if (box->currentText() != qt(combo.Text())) box->setEditText(qt(combo.Text()));
+        break;
+    }
+    case ControlKind::Edit: {
+        const auto& edit = static_cast<const TEdit&>(control);
         auto* line = static_cast<QLineEdit*>(widget);
-        if (line->text() != qt(edit->Text())) line->setText(qt(edit->Text()));
-    } else if (const auto* pages = dynamic_cast<const TPageControl*>(&control)) {
-        showActivePage(*pages);
-    } else if (const auto* list = dynamic_cast<const TListBox*>(&control)) {
+        if (line->text() != qt(edit.Text())) line->setText(qt(edit.Text()));
+        break;
+    }
+    case ControlKind::PageControl:
+        showActivePage(static_cast<const TPageControl&>(control));
+        break;
+    case ControlKind::ListBox: {
         auto* items = static_cast<QListWidget*>(widget);
         const QSignalBlocker quiet(items);
-        items->setCurrentRow(list->ItemIndex());
+        items->setCurrentRow(static_cast<const TListBox&>(control).ItemIndex());
+        break;
+    }
+    default:
+        break;
     }
 }
 
 void FormView::showActivePage(const TPageControl& pages) {
     QWidget* widget = widgetOf(pages);
-    if (auto* rows = dynamic_cast<TabRowPages*>(widget)) {
-        rows->setCurrent(pages.ActivePageIndex());
-    } else if (auto* tabs = dynamic_cast<QTabWidget*>(widget)) {
+    if (!widget) return;
+    if (pages.TabsPerRow > 0) {
+        static_cast<TabRowPages*>(widget)->setCurrent(pages.ActivePageIndex());
+    } else {
+        auto* tabs = static_cast<QTabWidget*>(widget);
         const QSignalBlocker quiet(tabs);
         tabs->setCurrentIndex(pages.ActivePageIndex());
     }

@@ -51,7 +51,7 @@ class FormView : public FormObserver {
     void showChoice(const TControl& control);
     void showMemo(const TMemo& memo, ControlProperty property);
     void showActivePage(const TPageControl& pages);
-    void addPage(TPageControl& pages, TTabSheet& page, QWidget* pagesWidget);
+    void addPage(const TPageControl& pages, TTabSheet& page, QWidget* pagesWidget);
     void radioItems(TRadioGroup& group);
 
     TForm& form_;

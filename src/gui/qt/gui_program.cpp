@@ -4,6 +4,10 @@
 #include "platform/path_text.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
 
 #include <filesystem>
 #include <system_error>
@@ -17,12 +21,26 @@ int gArgc = 1;
 char gProgram[] = "qorva";
 char* gArgv[] = {gProgram, nullptr};
 
+// The folder and its parents, made when missing; false with the system's reason when it
+// cannot be made or is no folder.
+bool makeFolder(const std::string& dir, std::string& error) {
+    std::error_code reason;
+    std::filesystem::create_directories(dir, reason);
+    if (!reason && std::filesystem::is_directory(dir, reason)) return true;
+    error = "cannot make the folder '" + dir +
+            "': " + (reason ? reason.message() : std::string("a file of that name is in the way"));
+    return false;
+}
+
 bool save(QWidget& window, const std::string& dir, const std::string& name, std::string& error) {
     QApplication::processEvents();
     const QString path =
         QDir(QString::fromStdString(dir)).filePath(QString::fromStdString(name) + ".png");
-    if (window.grab().save(path)) return true;
-    error = "cannot write " + path.toStdString();
+    QFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                       window.grab().save(&file, "PNG") && file.flush();
+    if (saved) return true;
+    error = "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
     return false;
 }
 
@@ -73,6 +91,7 @@ bool GuiSession::screenshots(const MainWindowContents& contents,
         QtWindows& windows;
         ~ReleasedAtEnd() { windows.releaseWindows(); }
     } released{*windows_};
+    if (!makeFolder(dir, error)) return false;
     MainWindow window(contents, {});
     windows_->setMainWindow(contents.form, window);
     window.show();

@@ -91,12 +91,21 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-QPixmap PictureFor(const TControl& image) {
-    const std::string& form = image.Form() ? image.Form()->Name() : std::string();
-    if (form == "Form3") return drawExampleRow(4);
-    if (form == "Form4") return drawExampleRow(7);
-    if (image.Name() == "Image1") return drawIcon(48);
-    return drawProduct();
+QPixmap Picture(PictureId id) {
+    switch (id) {
+    case PictureId::ProgramIcon:
+        return drawIcon(48);
+    case PictureId::InstrumentOnSheet:
+        return drawProduct();
+    case PictureId::FourColourOrderExample:
+        return drawExampleRow(4);
+    case PictureId::SevenColourOrderExample:
+        return drawExampleRow(7);
+    case PictureId::Banner: // drawn to the size of its panel: PaintGradientPanel
+    case PictureId::None:
+        break;
+    }
+    return {};
 }
 
 void PaintGradientPanel(QPainter& painter, const QRect& area) {

@@ -14,30 +14,27 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace qorva::gui {
 
 namespace {
 
-class GradientPanel : public QWidget {
+// A panel drawn with a picture that takes its size: the banner.
+class PicturePanel : public QWidget {
   public:
-    using QWidget::QWidget;
+    PicturePanel(PictureId picture, QWidget* parent) : QWidget(parent), picture_(picture) {}
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        PaintGradientPanel(painter, rect());
+        if (picture_ == PictureId::Banner)
+            PaintGradientPanel(painter, rect());
+        else
+            painter.drawPixmap(rect(), Picture(picture_));
     }
-};
 
-void makeLarge(QWidget* button) {
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(font.pointSize() + 4);
-    button->setFont(font);
-    button->setMinimumSize(120, 44);
-}
+  private:
+    PictureId picture_;
+};
 
 } // namespace
 
@@ -53,24 +50,18 @@ MainWindow::MainWindow(const MainWindowContents& contents, std::function<void()>
     column->addWidget(view_.build(contents.pages, central), 1);
     setCentralWidget(central);
     statusBar()->addWidget(view_.build(contents.statusBar, statusBar()), 1);
-    resize(860, 640);
+    if (contents.form.InitialWidth > 0 && contents.form.InitialHeight > 0)
+        resize(contents.form.InitialWidth, contents.form.InitialHeight);
 }
 
-// START, STOP and "Schließen" (and the hidden buttons of the window's top row) on our
-// own gradient with the logo at the right edge.
+// The top row's buttons (START, STOP, "Schließen" and the hidden ones) on its picture,
+// the gradient with the logo at the right edge.
 QWidget* MainWindow::buildTopPanel(const MainWindowContents& contents) {
-    auto* panel = new GradientPanel(this);
+    auto* panel = new PicturePanel(contents.topRowPicture, this);
     panel->setObjectName("GradientPanel");
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(10, 8, 10, 8);
-    const auto& large = contents.largeButtons;
-    for (TControl* child : contents.form.Children())
-        if (auto* button = dynamic_cast<TButton*>(child);
-            button && !dynamic_cast<TMenuItem*>(child)) {
-            QWidget* widget = view_.build(*button, panel);
-            if (std::find(large.begin(), large.end(), button) != large.end()) makeLarge(widget);
-            row->addWidget(widget);
-        }
+    for (TButton* button : contents.topRow) row->addWidget(view_.build(*button, panel));
     row->addStretch(1);
     row->addSpacing(140);
     return panel;
@@ -85,15 +76,6 @@ DialogWindow::DialogWindow(TForm& form, QWidget* parent) : QDialog(parent), view
     view_.setWindow(this);
     setWindowIcon(ProgramIcon());
     view_.buildChildren(form, this);
-    // The OK button (BitBtn1 of the Info and order dialogs, BitBtn2 of the start options)
-    // answers Return.
-    for (const char* name : {"BitBtn1", "BitBtn2"})
-        if (TControl* control = form.find(name))
-            if (auto* ok = dynamic_cast<QPushButton*>(view_.widgetOf(*control));
-                ok && control->Visible()) {
-                ok->setDefault(true);
-                break;
-            }
 }
 
 QtWindows::QtWindows(EventLoop& loop) : loop_(loop) {}

@@ -9,9 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <filesystem>
-#include <system_error>
-
 namespace qorva::gui {
 
 namespace {
@@ -25,8 +22,8 @@ char* gArgv[] = {gProgram, nullptr};
 // cannot be made or is no folder.
 bool makeFolder(const std::string& dir, std::string& error) {
     std::error_code reason;
-    std::filesystem::create_directories(dir, reason);
-    if (!reason && std::filesystem::is_directory(dir, reason)) return true;
+    std::filesystem::create_directories(PathFromUtf8(dir), reason);
+    if (!reason && std::filesystem::is_directory(PathFromUtf8(dir), reason)) return true;
     error = "cannot make the folder '" + dir +
             "': " + (reason ? reason.message() : std::string("a file of that name is in the way"));
     return false;
@@ -81,12 +78,6 @@ void GuiSession::run(const MainWindowContents& contents,
 bool GuiSession::screenshots(const MainWindowContents& contents,
                              const std::vector<WindowView>& views, const std::string& dir,
                              std::string& error) {
-    std::error_code madeError;
-    std::filesystem::create_directories(PathFromUtf8(dir), madeError);
-    if (madeError) {
-        error = "cannot make " + dir + ": " + madeError.message();
-        return false;
-    }
     struct ReleasedAtEnd {
         QtWindows& windows;
         ~ReleasedAtEnd() { windows.releaseWindows(); }

@@ -91,8 +91,8 @@ struct SettingsFolder {
 struct WindowProgram {
     WindowProgram(const std::string& device, const std::string& settings)
         : portMap(everyPortOn(device)),
-          app(PlatformServices{session.loop(), keys, layout, *clock, *ports, portMap, session.beeper(),
-                               clipboard, font, PicturePaste::defaultTemplates(),
+          app(PlatformServices{session.loop(), keys, layout, *clock, *ports, portMap,
+                               session.beeper(), clipboard, font, PicturePaste::defaultTemplates(),
                                &session.windows()},
               *launcher, ApplicationSettings{settings, true, false}, log),
           window(app.frm.windowContents(), {}) {

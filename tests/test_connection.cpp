@@ -167,6 +167,121 @@ TEST(LineWatch, ADeviceMissingAtStartIsWaitedForAndStartedWhenItComes) {
     EXPECT_EQ(w.grid(), "n,0.012\n");
 }
 
+// What the line watch makes of each kind of error an open at START gives: a device that
+// may come back is waited for, one that will not is said once and left alone.
+TEST(LineWatch, AnOpenIsTriedAgainOnlyWhenTheDeviceMayComeBack) {
+    using Kind = LineError::Kind;
+    const std::string retried = "; trying again every second";
+    struct Case {
+        Kind kind;
+        std::string said;
+        bool waitedFor;
+    } cases[] = {
+        {Kind::Missing, "no such device" + retried, true},
+        {Kind::Busy, "the device is in use" + retried, true},
+        {Kind::Gone, "the line hung up" + retried, true},
+        {Kind::Other, "failed" + retried, true},
+        {Kind::NoPermission,
+         "permission denied; the user may not open it, so it is not tried again", false},
+        {Kind::NotSupported,
+         "not supported; it cannot serve as a serial line, so it is not tried again", false},
+    };
+    for (const Case& c : cases) {
+        WatchedLine w;
+        w.device().failing[LineCall::Open] = c.kind;
+        w.frm.Button3.Click();
+        w.runFor(2500);
+        EXPECT_EQ(w.said("cannot open /dev/ttyS0: " + c.said), 1) << w.log.str();
+        EXPECT_EQ(w.app.lineWatch.waiting(), c.waitedFor) << c.said;
+        w.device().failing.clear();
+        w.runFor(1500);
+        EXPECT_EQ(w.frm.CommPortDriver1.Connected(), c.waitedFor) << c.said;
+    }
+}
+
+TEST(LineWatch, ADeviceBackWithoutPermissionIsNoLongerWaitedFor) {
+    WatchedLine w;
+    w.device().present = false;
+    w.frm.Button3.Click();
+    w.runFor(1500);
+    w.device().present = true;
+    w.device().failing[LineCall::Open] = LineError::Kind::NoPermission;
+    w.runFor(3000);
+    EXPECT_EQ(w.said("not tried again"), 1) << w.log.str();
+    EXPECT_FALSE(w.app.lineWatch.waiting());
+    EXPECT_FALSE(w.frm.CommPortDriver1.Connected());
+}
+
+// Requests the open line refuses: a device found gone is waited for; anything else is
+// said once, however often the line is opened (three times here), and the line stays in
+// use. A line without modem lines (a pseudo-terminal, also under Wine) is read as any
+// other.
+TEST(LineWatch, RequestsTheOpenLineRefusesLeaveItInUse) {
+    using Kind = LineError::Kind;
+    const std::string noModemLines =
+        "/dev/ttyS0 has no modem lines (not supported); it is read without them";
+    struct Case {
+        LineCall call;
+        Kind kind;
+        std::string said;
+        int times;
+    } cases[] = {
+        {LineCall::DTR, Kind::NotSupported, noModemLines, 1},
+        {LineCall::RTS, Kind::NotSupported, noModemLines, 1},
+        {LineCall::DTR, Kind::Other, "/dev/ttyS0: DTR failed: failed", 1},
+        {LineCall::Purge, Kind::Busy, "/dev/ttyS0: purge failed: the device is in use", 1},
+        {LineCall::QueueSizes, Kind::Other, "/dev/ttyS0: queue sizes failed: failed", 1},
+        {LineCall::Settings, Kind::Other, "the line settings were refused by /dev/ttyS0", 3},
+    };
+    for (const Case& c : cases) {
+        WatchedLine w;
+        w.frm.faults.setSink([&w](const std::string& message) { w.log << message << '\n'; });
+        w.device().failing[c.call] = c.kind;
+        w.frm.Button3.Click();
+        w.frm.Button4.Click();
+        w.frm.Button3.Click();
+        EXPECT_EQ(w.said(c.said), c.times) << w.log.str();
+        EXPECT_TRUE(w.frm.running()) << c.said;
+        EXPECT_FALSE(w.app.lineWatch.waiting()) << c.said;
+        w.device().input = "0.012\r\n";
+        w.runFor(500);
+        EXPECT_EQ(w.grid(), "n,0.012\n") << c.said;
+    }
+}
+
+TEST(LineWatch, ARequestThatFindsTheDeviceGoneIsALostLine) {
+    WatchedLine w;
+    w.frm.Button3.Click();
+    w.device().failing[LineCall::Purge] = LineError::Kind::Gone;
+    w.frm.CommPortDriver1.FlushBuffers(true, true);
+    EXPECT_EQ(w.said("lost /dev/ttyS0: the line hung up; trying again every second"), 1)
+        << w.log.str();
+    EXPECT_TRUE(w.app.lineWatch.waiting());
+    w.device().failing.clear();
+    w.runFor(1500);
+    EXPECT_EQ(w.said("/dev/ttyS0 is back"), 1) << w.log.str();
+    EXPECT_TRUE(w.frm.CommPortDriver1.Connected());
+}
+
+// A long recording read in small pieces, with more arriving between the reads, comes out
+// whole and in order.
+TEST(MemoryLine, ReadsALongInputInOrder) {
+    MemorySerialPorts ports;
+    MemorySerialPorts::Device& device = ports.device("line");
+    const auto line = ports.open("line");
+    std::string sent, received;
+    char buffer[7];
+    for (int k = 0; k < 5000; ++k) {
+        const std::string piece = std::to_string(k) + ",";
+        device.input += piece;
+        sent += piece;
+        if (k % 3 != 0) received.append(buffer, static_cast<size_t>(line->read(buffer, 7)));
+    }
+    while (!device.input.empty())
+        received.append(buffer, static_cast<size_t>(line->read(buffer, 7)));
+    EXPECT_EQ(received, sent);
+}
+
 // STOP while the line is away ends the waiting: the program does not open a port the
 // user closed.
 TEST(LineWatch, StopEndsTheWaiting) {

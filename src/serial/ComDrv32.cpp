@@ -68,6 +68,8 @@ bool TCommPortDriver::Connect() {
     handle_ = ports_.open(DevicePath());
     if (!handle_) return false;
     ApplyComPortSettings();
+    // A device found gone while its settings were applied is closed by its watcher.
+    if (!Connected()) return false;
     startPollTimer();
     return true;
 }
@@ -91,7 +93,6 @@ void TCommPortDriver::ApplyComPortSettings() {
     if (!Connected()) return;
     LineSettings settings;
     settings.bitRate = PortBitRate(baudRate_);
-    settings.dtrOn = enableDTROnOpen_;
     settings.rtsCtsFlow = hwHandshaking_ == hhRTSCTS;
     settings.xonXoffFlow = swHandshaking_ == shXONXOFF;
     settings.xonLimit = inBufSize_ / 4;
@@ -99,9 +100,21 @@ void TCommPortDriver::ApplyComPortSettings() {
     settings.dataBits = dataBits_ + 5;
     settings.parity = LineParity(parity_);
     settings.stopBits = LineStopBits(stopBits_);
-    if (!handle_->applySettings(settings) && OnSettingsRefused) OnSettingsRefused(DevicePath());
+    if (!stillOpenAfter(handle_->applySettings(settings))) return;
+    if (!stillOpenAfter(handle_->setDTR(enableDTROnOpen_))) return;
+    if (hwHandshaking_ != hhRTSCTS && !stillOpenAfter(handle_->setRTS(false))) return;
     FlushBuffers(true, true);
-    handle_->setQueueSizes(inBufSize_, outBufSize_);
+    if (Connected()) stillOpenAfter(handle_->setQueueSizes(inBufSize_, outBufSize_));
+}
+
+// A failed request is told by its kind: a device gone is a line error, anything else
+// leaves the line usable. False when the port is closed afterwards.
+bool TCommPortDriver::stillOpenAfter(bool succeeded) {
+    if (succeeded) return true;
+    const LineError error = handle_->error();
+    const auto& event = error.kind == LineError::Kind::Gone ? OnLineError : OnLineRefused;
+    if (event) event(DevicePath(), error);
+    return Connected();
 }
 
 void TCommPortDriver::applyIfConnected() {
@@ -110,8 +123,8 @@ void TCommPortDriver::applyIfConnected() {
 
 void TCommPortDriver::FlushBuffers(bool inBuf, bool outBuf) {
     if (!Connected()) return;
-    handle_->purge(inBuf, outBuf);
     firstByteOfPacketTime_ = kNoTime;
+    stillOpenAfter(handle_->purge(inBuf, outBuf));
 }
 
 uint16_t TCommPortDriver::OutFreeSpace() {
@@ -157,11 +170,11 @@ bool TCommPortDriver::SendZString(const char16_t* s) {
 }
 
 void TCommPortDriver::ToggleDTR(bool onOff) {
-    if (Connected()) handle_->setDTR(onOff);
+    if (Connected()) stillOpenAfter(handle_->setDTR(onOff));
 }
 
 void TCommPortDriver::ToggleRTS(bool onOff) {
-    if (Connected()) handle_->setRTS(onOff);
+    if (Connected()) stillOpenAfter(handle_->setRTS(onOff));
 }
 
 void TCommPortDriver::attachComHandle(std::unique_ptr<SerialLine> line) {
@@ -250,8 +263,10 @@ void TCommPortDriver::setComPortPollingDelay(uint16_t v) {
     setPacketTimeout(packetTimeout_);
 }
 
+// The error is copied: the watcher may close the line it belongs to.
 void TCommPortDriver::lineFailed() {
-    if (OnLineError) OnLineError(DevicePath(), handle_->failure());
+    const LineError error = handle_->error();
+    if (OnLineError) OnLineError(DevicePath(), error);
 }
 
 void TCommPortDriver::PollPort() {

@@ -129,11 +129,13 @@ class TCommPortDriver {
 
     TComPortReceiveDataEvent OnReceiveData;
     TComPortReceivePacketEvent OnReceivePacket;
-    // The device refused the line settings; the port stays open with what it took.
-    std::function<void(const std::string& device)> OnSettingsRefused;
-    // A read failed: the device is gone or hung up. The port stays as it is; whoever
-    // watches the line decides what to do, and hears of every failed read until then.
-    std::function<void(const std::string& device, const std::string& reason)> OnLineError;
+    // A request on the open line failed and left it usable (the line settings, queue
+    // sizes, a purge, a modem line): the port stays open with what the device took.
+    std::function<void(const std::string& device, const LineError& error)> OnLineRefused;
+    // The line is gone: a read failed, or a request found the device gone. The port stays
+    // as it is; whoever watches the line decides what to do, and hears of every failed
+    // read until then.
+    std::function<void(const std::string& device, const LineError& error)> OnLineError;
 
     // The device path the current port number opens.
     std::string DevicePath() const { return portMap_.pathFor(comPort_); }
@@ -142,6 +144,7 @@ class TCommPortDriver {
     void ApplyComPortSettings();
     void PollPort();
     void lineFailed();
+    bool stillOpenAfter(bool succeeded);
     void applyIfConnected();
     void startPollTimer();
     void stopPollTimer();

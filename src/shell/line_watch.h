@@ -3,12 +3,15 @@
 // a pulled USB adapter, a hang-up) is reported once with the device and the system's
 // reason, the line is closed and opened again every second with the same settings until
 // it comes back, and the return is reported. A device that cannot be opened when START
-// is pressed is reported with its reason and tried the same way, and START pressed again
-// once it is there. The serial component itself stays as it is; STOP or another port
-// ends the waiting.
+// is pressed is reported with its reason and, when it is missing, busy or gone, tried
+// the same way, and START pressed again once it is there; one the user has no
+// permission for, or that is no serial line, is reported and not tried again. Requests
+// the open line refuses are reported and leave it in use. The serial component itself
+// stays as it is; STOP or another port ends the waiting.
 #include "platform/serial_line.h"
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace qorva {
@@ -30,7 +33,9 @@ class LineWatch {
   private:
     void started();
     enum class State { Watching, Reopening, WaitingToOpen };
-    void lineFailed(const std::string& device, const std::string& reason);
+    bool openRefusedForGood();
+    void lineFailed(const std::string& device, const LineError& error);
+    void requestRefused(const std::string& device, const LineError& error);
     void retry();
     void wait(State state);
     void say(const std::string& message);
@@ -40,6 +45,7 @@ class LineWatch {
     Report report_;
     State state_ = State::Watching;
     int timer_ = 0;
+    std::set<std::string> refusalsSaid_;
 };
 
 } // namespace qorva

@@ -176,9 +176,6 @@ void TMainFrm::wireEvents() {
                                            int32_t DataSize) {
         pipeline.CommPortDriver1ReceiveData(DataPtr, DataSize);
     };
-    CommPortDriver1.OnSettingsRefused = [this](const std::string& device) {
-        faults.report("the line settings were refused by " + device);
-    };
     for (TTabSheet* page : {&Blatt1, &Blatt2, &Blatt3, &Blatt4, &Blatt5})
         page->OnEnter = [this] { pipeline.BlattEnter(); };
 }

@@ -1,6 +1,7 @@
-// qorva-bench: prints the pipeline's speed figures: line assembly throughput, the cost
-// of one delivery with a short and a long monitor, and a virtual-time replay of 10,000
-// records of each family typed with markings into the sheet preview.
+// qorva-bench: prints the pipeline's speed figures: line assembly throughput, a line and a
+// replayed recording without line ends at two sizes (the ratio shows the growth), the
+// cost of one delivery with a short and a long monitor, and a virtual-time replay of
+// 10,000 records of each family typed with markings into the sheet preview.
 // qorva-bench --serial: a real-time run on a pseudo-terminal: CPU use while idle with
 // the port open, and the latency from a record's last byte to its first key event.
 // qorva-bench --picture: a plate reader's picture from its trailer to the X clipboard.
@@ -66,6 +67,18 @@ double endlessLineSeconds(size_t bytes) {
     const double start = cpuSeconds();
     for (size_t sent = 0; sent < bytes; sent += piece.size())
         world.frm.pipeline.CommPortDriver1ReceiveData(piece.data(), static_cast<int>(piece.size()));
+    return cpuSeconds() - start;
+}
+
+// CPU seconds to read the given bytes without CR or LF from the in-memory line, polled by
+// the serial component as a replay of a recording polls it.
+double unendedReplaySeconds(size_t bytes) {
+    MemoryProgram world;
+    world.frm.Button3.Click();
+    PendingBytes& input = world.serialPorts.device(world.frm.CommPortDriver1.DevicePath()).input;
+    input = std::string(bytes, 'x');
+    const double start = cpuSeconds();
+    while (!input.empty()) world.loop.runUntil(world.loop.now() + 1000);
     return cpuSeconds() - start;
 }
 
@@ -442,6 +455,10 @@ int main(int argc, char** argv) {
     const double fourMb = fastestOfThree(4'000'000), fortyMb = fastestOfThree(40'000'000);
     std::printf("a line without end: 4 MB %.3f s, 40 MB %.3f s, ratio %.1f\n", fourMb, fortyMb,
                 fortyMb / fourMb);
+    const double eightMb = unendedReplaySeconds(8'000'000),
+                 sixteenMb = unendedReplaySeconds(16'000'000);
+    std::printf("a replay without line ends: 8 MB %.3f s, 16 MB %.3f s, ratio %.1f (linear: 2)\n",
+                eightMb, sixteenMb, sixteenMb / eightMb);
     const double shortMonitor = deliveryMicroseconds(100);
     const double longMonitor = deliveryMicroseconds(100000);
     std::printf("one delivery, 100 monitor lines: %.3f us\n", shortMonitor);

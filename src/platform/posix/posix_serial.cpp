@@ -89,6 +89,37 @@ termios TermiosFor(const LineSettings& s, termios tio) {
 
 namespace {
 
+// The categories of errno values: on an open line a vanished device reads as gone.
+LineError::Kind kindOf(int error, LineCall call) {
+    switch (error) {
+    case ENOENT:
+        return LineError::Kind::Missing;
+    case ENODEV:
+    case ENXIO:
+        return call == LineCall::Open ? LineError::Kind::Missing : LineError::Kind::Gone;
+    case EIO:
+    case EPIPE:
+        return LineError::Kind::Gone;
+    case EBUSY:
+    case EWOULDBLOCK:
+        return LineError::Kind::Busy;
+    case EACCES:
+    case EPERM:
+        return LineError::Kind::NoPermission;
+    case ENOTTY:
+    case EINVAL:
+    case EOPNOTSUPP:
+    case ENOSYS:
+        return LineError::Kind::NotSupported;
+    }
+    return LineError::Kind::Other;
+}
+
+LineError systemError(LineCall call) {
+    const int error = errno;
+    return LineError{call, kindOf(error, call), std::strerror(error)};
+}
+
 class PosixLine : public SerialLine {
   public:
     explicit PosixLine(int fd) : fd_(fd) {}
@@ -99,25 +130,21 @@ class PosixLine : public SerialLine {
 
     bool applySettings(const LineSettings& s) override {
         termios current{};
-        if (tcgetattr(fd_, &current) != 0) return false;
+        if (tcgetattr(fd_, &current) != 0) return fail(systemError(LineCall::Settings));
         const termios tio = TermiosFor(s, current);
-        bool ok = tcsetattr(fd_, TCSANOW, &tio) == 0;
-        if (!StandardSpeed(s.bitRate)) ok = SetArbitraryBitRate(fd_, s.bitRate) && ok;
-        setDTR(s.dtrOn);
-        if (!s.rtsCtsFlow) setRTS(false);
-        return ok;
+        if (tcsetattr(fd_, TCSANOW, &tio) != 0) return fail(systemError(LineCall::Settings));
+        if (!StandardSpeed(s.bitRate) && !SetArbitraryBitRate(fd_, s.bitRate))
+            return fail(systemError(LineCall::Settings));
+        return true;
     }
 
     // The kernel sizes its own queues; there is nothing to recommend.
-    void setQueueSizes(int, int) override {}
+    bool setQueueSizes(int, int) override { return true; }
 
-    void purge(bool input, bool output) override {
-        if (input && output)
-            tcflush(fd_, TCIOFLUSH);
-        else if (input)
-            tcflush(fd_, TCIFLUSH);
-        else if (output)
-            tcflush(fd_, TCOFLUSH);
+    bool purge(bool input, bool output) override {
+        if (!input && !output) return true;
+        const int queues = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
+        return tcflush(fd_, queues) == 0 || fail(systemError(LineCall::Purge));
     }
 
     // The kernel keeps no error state to clear; this reports the queue counts.
@@ -136,30 +163,33 @@ class PosixLine : public SerialLine {
         if (n > 0) return static_cast<int>(n);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
         if (n == 0 && !hungUp()) return 0;
-        failure_ = n == 0 ? "the line hung up" : std::strerror(errno);
+        const std::string reason = n == 0 ? "the line hung up" : std::strerror(errno);
+        fail(LineError{LineCall::Read, LineError::Kind::Gone, reason});
         return -1;
     }
-    std::string failure() const override { return failure_; }
 
     int write(const char* data, int size) override {
         const ssize_t n = ::write(fd_, data, static_cast<size_t>(size));
         if (n >= 0) return static_cast<int>(n);
-        return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
+        if (errno == EAGAIN || errno == EINTR) return 0;
+        fail(systemError(LineCall::Write));
+        return -1;
     }
 
-    // Pseudo-terminals have no modem lines; the request then fails quietly.
-    void setDTR(bool on) override { modemLine(TIOCM_DTR, on); }
-    void setRTS(bool on) override { modemLine(TIOCM_RTS, on); }
+    // Pseudo-terminals have no modem lines: they refuse as not supported.
+    bool setDTR(bool on) override { return modemLine(LineCall::DTR, TIOCM_DTR, on); }
+    bool setRTS(bool on) override { return modemLine(LineCall::RTS, TIOCM_RTS, on); }
 
   private:
-    void modemLine(int line, bool on) { ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line); }
+    bool modemLine(LineCall call, int line, bool on) {
+        return ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0 || fail(systemError(call));
+    }
     bool hungUp() const {
         pollfd state{fd_, POLLIN, 0};
         return poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR | POLLNVAL));
     }
 
     int fd_;
-    std::string failure_;
 };
 
 } // namespace
@@ -167,16 +197,16 @@ class PosixLine : public SerialLine {
 std::unique_ptr<SerialLine> PosixSerialPorts::open(const std::string& device) {
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        openFailure_ = std::strerror(errno);
-        return nullptr;
+        const LineError error = systemError(LineCall::Open);
+        return openFailed(error.kind, error.text);
     }
     // Exclusive use: a lock against other programs (it holds for root as well), and the
     // terminal's exclusive mode against plain opens.
     const bool terminal = isatty(fd);
     if (!terminal || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        openFailure_ = terminal ? "the device is in use by another program" : "not a serial line";
         close(fd);
-        return nullptr;
+        if (!terminal) return openFailed(LineError::Kind::NotSupported, "not a serial line");
+        return openFailed(LineError::Kind::Busy, "the device is in use by another program");
     }
     ioctl(fd, TIOCEXCL);
     return std::make_unique<PosixLine>(fd);

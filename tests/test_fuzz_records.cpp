@@ -125,7 +125,7 @@ TEST(FuzzRecords, TestrcvOnEveryPageKeepsItsPromises) {
             w.frm.Ausgabeart.setItemIndex(k % 4);
             w.frm.Notation.setItemIndex(k % 3);
             const std::string record = randomRecord(random);
-            w.frm.parsers.Testrcv(nullptr, record.data(), static_cast<int>(record.size()));
+            w.frm.parsers.Testrcv(record);
             const std::string& recBuf = w.frm.parseState.RecBuf;
             ASSERT_TRUE(recBuf.empty() || recBuf == " ") << page << ": " << record;
             w.frm.parsers.typeQueuedLine(w.frm.VARNIKPage, record);

@@ -17,9 +17,7 @@ struct SpyParsers : Parsers {
     bool throwOnRecord = false;
     int movesPerRecord = 0;
 
-    void Testrcv(const TControl*, const char* DataPtr, int DataSize) override {
-        handle("T:" + std::string(DataPtr, static_cast<size_t>(DataSize)));
-    }
+    void Testrcv(const RecordText& record) override { handle("T:" + record); }
     void typeQueuedLine(const TTabSheet& page, const std::string& record) override {
         handle((page.Name() == "VARNIKPage" ? "C:" : "X:") + record);
     }
@@ -125,6 +123,7 @@ TEST(Dispatch, OneRecordPerTickToTheActivePagesParser) {
     w.deliver("REC-3\r\n");
     w.frm.Manufacturer.setActivePageIndex(1);
     w.loop.runUntil(300);
+    w.frm.densito.setActivePageIndex(3);
     w.loop.runUntil(400);
     EXPECT_EQ(w.spy.calls,
               (std::vector<std::string>{"C:REC-1\r\n", "X:REC-2\r\n", "T:REC-3\r\n", "P"}));

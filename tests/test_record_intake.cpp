@@ -9,7 +9,7 @@ namespace {
 
 std::string afterIntake(World& w, const std::string& record) {
     FamilyRecord views;
-    w.frm.parsers.intake(record, views);
+    w.frm.parsers.intake(record, RecordRoad::Intake, views);
     return w.frm.parseState.RecBuf;
 }
 
@@ -39,12 +39,16 @@ TEST(RecordIntake, FrontCutAndNormalisations) {
 TEST(RecordIntake, IncompleteTextWaitsForTheNextRecord) {
     World w;
     FamilyRecord views;
-    EXPECT_FALSE(w.frm.parsers.intake("ab C 1", views));
+    EXPECT_FALSE(w.frm.parsers.intake("ab C 1", RecordRoad::TrimmedIntake, views));
     EXPECT_EQ(w.frm.parseState.RecBuf, "C 1");
-    EXPECT_TRUE(w.frm.parsers.intake(".50\r\n", views));
+    EXPECT_TRUE(w.frm.parsers.intake(".50\r\n", RecordRoad::TrimmedIntake, views));
     EXPECT_EQ(views.raw, "C 1.50\r\n");
-    EXPECT_EQ(views.trimmed, "C 1.50");
-    EXPECT_TRUE(w.frm.parsers.intake("12%.5", views)) << "longer than 5 with % and . is complete";
+    EXPECT_EQ(w.frm.parseState.RecBuf, "C 1.50") << "trimmed, not normalised";
+    EXPECT_TRUE(w.frm.parsers.intake("12%.5", RecordRoad::Intake, views))
+        << "longer than 5 with % and . is complete";
+    w.frm.parseState.RecBuf.clear();
+    EXPECT_TRUE(w.frm.parsers.intake("D 12\r\n", RecordRoad::TrimmedIntake, views));
+    EXPECT_EQ(w.frm.parseState.RecBuf, "") << "a D record has no trimmed copy";
 }
 
 TEST(RecordIntake, EveryCompleteRecordLeavesRecBufEmptyOnEveryPage) {
@@ -54,7 +58,7 @@ TEST(RecordIntake, EveryCompleteRecordLeavesRecBufEmptyOnEveryPage) {
         w.frm.densito.setActivePageIndex(page);
         w.frm.parseState.RecBuf = "old ";
         const std::string record = "C 1.50\r\n";
-        w.frm.parsers.Testrcv(nullptr, record.data(), static_cast<int>(record.size()));
+        w.frm.parsers.Testrcv(record);
         EXPECT_EQ(w.frm.parseState.RecBuf, "") << page;
     }
 }

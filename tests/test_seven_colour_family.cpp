@@ -491,7 +491,7 @@ TEST(SevenColourFamily, FuzzedRecordsWithRandomFlagsAndOrders) {
         for (int k = 0; k < 120; ++k) {
             const std::string record = fuzzedRecord(random);
             const int64_t start = w.loop.now();
-            w.frm.parsers.Testrcv(nullptr, record.data(), static_cast<int>(record.size()));
+            w.frm.parsers.Testrcv(record);
             ASSERT_LT(w.loop.now() - start, 200000) << record;
             const std::string& recBuf = w.frm.parseState.RecBuf;
             ASSERT_TRUE(recBuf.empty() || recBuf == " ") << record << " left " << recBuf;

@@ -13,13 +13,13 @@ std::unique_ptr<InstrumentFamily> MakePlateReaderFamily(const ParserContext&, Fi
 namespace {
 
 constexpr FamilyRow kFamilies[] = {
-    {"VARNIKPage", MakeColourDifferenceFamily},
-    {"LUMAPage", MakeXyzFamily},
-    {"Blatt1", MakeDotAreaFamily},
-    {"Blatt2", MakeFourColourFamily},
-    {"Blatt3", MakeSevenColourFamily},
-    {"Blatt4", MakePlateReaderFamily},
-    {"Blatt5", MakePfiFamily},
+    {"VARNIKPage", RecordRoad::QueuedLine, MakeColourDifferenceFamily},
+    {"LUMAPage", RecordRoad::QueuedLine, MakeXyzFamily},
+    {"Blatt1", RecordRoad::Intake, MakeDotAreaFamily},
+    {"Blatt2", RecordRoad::TrimmedIntake, MakeFourColourFamily},
+    {"Blatt3", RecordRoad::Intake, MakeSevenColourFamily},
+    {"Blatt4", RecordRoad::RawBuffer, MakePlateReaderFamily},
+    {"Blatt5", RecordRoad::TrimmedIntake, MakePfiFamily},
 };
 
 } // namespace

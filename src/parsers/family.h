@@ -1,6 +1,7 @@
 #pragma once
 // An instrument family: the parser of one device page. Each family lives in a file of
-// its own and is listed once in the table of families.cpp, by the page it serves.
+// its own and is listed once in the table of families.cpp, by the page it serves and what
+// it reads.
 #include "platform/record_text.h"
 
 #include <memory>
@@ -37,14 +38,24 @@ struct ParserContext {
     TStatusBar& StatusBar1;
 };
 
+// What a family reads, and so the road each record takes to it.
+enum class RecordRoad {
+    // The queued record through the intake: RecBuf normalised, and the raw copy.
+    Intake,
+    // The queued record through the intake: RecBuf the trimmed copy, before the intake's
+    // normalisation (empty for a record that starts with "D").
+    TrimmedIntake,
+    // The queued line as it arrived, past the intake.
+    QueuedLine,
+    // The raw buffer RSbuffer, every byte received; no line is queued for the family.
+    RawBuffer,
+};
+
 // One record as a family takes it.
 struct FamilyRecord {
-    // The maker's own instruments: the queued line as it arrived.
-    RecordText line;
-    // The other makers' pages, from the intake: RecBuf right after the front cut, and
-    // that copy trimmed (empty when the record starts with "D").
+    // The queued line as it arrived, or, through the intake, its raw copy: RecBuf right
+    // after the front cut. Empty on the raw buffer's road.
     RecordText raw;
-    RecordText trimmed;
     // The colour letters whose flags are on, for the rules that end every record; only
     // the PFI page sets them.
     std::string colourSet;
@@ -63,6 +74,7 @@ class InstrumentFamily {
 
 struct FamilyRow {
     const char* page; // the tab sheet whose family this is
+    RecordRoad reads;
     std::unique_ptr<InstrumentFamily> (*make)(const ParserContext&, FieldHelpers&);
 };
 

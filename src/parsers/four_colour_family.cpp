@@ -87,10 +87,12 @@ class FourColourFamily : public InstrumentFamily {
     FieldHelpers& fields_;
 };
 
-void FourColourFamily::typeRecord(FamilyRecord& record) {
+// RecBuf holds the trimmed record, as the family's road hands it over.
+void FourColourFamily::typeRecord(FamilyRecord&) {
     const ColourBoxesKept kept(ctx_.flags);
-    ctx_.state.RecBuf = UpperCase(record.trimmed);
-    if (Length(ctx_.state.RecBuf) > 5) dispatch();
+    RecordText& recBuf = ctx_.state.RecBuf;
+    recBuf = UpperCase(recBuf);
+    if (Length(recBuf) > 5) dispatch();
 }
 
 // Records of six characters or fewer that would need a seventh (a short tone value,

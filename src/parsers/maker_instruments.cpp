@@ -74,7 +74,7 @@ RecordText MakerInstrumentFamily::valueOf(const RecordText& letter, const Record
 // one value below the other; then the date and time, and the cursor to the top of the
 // next free column.
 void MakerInstrumentFamily::typeRecord(FamilyRecord& record) {
-    const RecordText& line = record.line;
+    const RecordText& line = record.raw;
     ValueColumn column(ctx_.keys, ctx_.flags.checked(kind_.markingBox));
     for (int i = 0; i < kind_.letters; ++i) {
         if (!ctx_.flags.ausgabe(kind_.firstFlag + i)) continue;

@@ -6,14 +6,6 @@
 
 namespace qorva {
 
-namespace {
-
-RecordText one(unsigned char c) {
-    return RecordText(1, static_cast<char>(c));
-}
-
-} // namespace
-
 void PageIndependentRules(const ParserContext& ctx, const std::string& colourSet) {
     RecordText& recBuf = ctx.state.RecBuf;
     KeySink& keys = ctx.keys;
@@ -40,7 +32,7 @@ void PageIndependentRules(const ParserContext& ctx, const std::string& colourSet
     // Rule 6, dot gain.
     if (flags.checked(63) && Length(recBuf) >= 9 && at(5) == '%' && at(2) != 'D' && at(9) == '%' &&
         inColourSet()) {
-        markingCell(one(at(1)));
+        markingCell(One(at(1)));
         if (reference) {
             keys.Farbe(Copy(recBuf, 2, 3));
             keys.ReUTab(1);
@@ -64,7 +56,7 @@ void PageIndependentRules(const ParserContext& ctx, const std::string& colourSet
     // Rule 8, tone value.
     if (flags.checked(62) && Length(recBuf) >= 5 && Length(recBuf) <= 8 && inColourSet() &&
         at(5) == '%' && at(2) != 'D') {
-        markingCell(one(at(1)));
+        markingCell(One(at(1)));
         keys.Farbe(Copy(recBuf, 2, 4));
         keys.ReTab(marking);
         keys.Datumzeitaus();
@@ -74,7 +66,7 @@ void PageIndependentRules(const ParserContext& ctx, const std::string& colourSet
     // Rule 9, density difference.
     if (flags.checked(67) && Length(recBuf) == 10 && inColourSet() && at(5) != '%' &&
         at(2) == 'D') {
-        markingCell("d" + one(at(1)) + "-" + one(at(10)));
+        markingCell("d" + One(at(1)) + "-" + One(at(10)));
         keys.messzeig(Copy(recBuf, 3, 8));
         keys.Datumzeitaus();
         endOfValue();
@@ -83,7 +75,7 @@ void PageIndependentRules(const ParserContext& ctx, const std::string& colourSet
     // Rule 10, dot gain difference: the reference's '%' moves left, the move right makes it
     // good and the next one goes on to the dot gain's cell.
     if (flags.checked(68) && Length(recBuf) == 9 && inColourSet() && at(2) == 'D' && at(5) == '%') {
-        markingCell("d " + one(at(1)));
+        markingCell("d " + One(at(1)));
         if (reference) {
             keys.Farbe(Trim(Copy(recBuf, 3, 4)));
             keys.ReTab(marking);
@@ -102,7 +94,7 @@ void PageIndependentRules(const ParserContext& ctx, const std::string& colourSet
         at(21) == 'Y' && at(2) == 'D') {
         const auto qualified = [&](const char* colour, int qualifierAt) -> RecordText {
             const unsigned char q = Length(recBuf) >= qualifierAt ? at(qualifierAt) : 0;
-            if (q == 'D' || q == 'U') return std::string("d") + colour + "-" + one(q);
+            if (q == 'D' || q == 'U') return std::string("d") + colour + "-" + One(q);
             return std::string("d ") + colour;
         };
         markingCell(qualified("C", 10));

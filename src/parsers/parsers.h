@@ -6,12 +6,10 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace qorva {
 
-class TControl;
 class TTabSheet;
 
 class Parsers {
@@ -19,9 +17,9 @@ class Parsers {
     explicit Parsers(const ParserContext& context);
     virtual ~Parsers();
 
-    // Other makers' instruments: DataSize characters of one record (at most 255), typed
-    // by the family of the active densito page and the rules that end every record.
-    virtual void Testrcv(const TControl* Sender, const char* DataPtr, int DataSize);
+    // Other makers' instruments: one queued record, typed by the family of the active
+    // densito page and the rules that end every record.
+    virtual void Testrcv(const RecordText& record);
     // The maker's own instruments: the queued line, unchanged, typed by the family of
     // their page.
     virtual void typeQueuedLine(const TTabSheet& page, const std::string& record);
@@ -30,9 +28,14 @@ class Parsers {
     // Timer4's tick: the records the families deferred are typed now.
     virtual void Timer4Timer();
 
-    // The intake: takes the record into RecBuf and normalises it. False when the family
-    // sections are not to run (an incomplete text, or an image text handed on).
-    bool intake(const RecordText& record, FamilyRecord& views);
+    // What the family of page reads; a page without a family takes the intake, so the
+    // rules that end every record still run.
+    RecordRoad roadOf(const TTabSheet* page) const;
+
+    // The intake: takes the record into RecBuf and makes of it what the road asks for.
+    // False when the family sections are not to run (an incomplete text, or an image text
+    // handed on).
+    bool intake(const RecordText& record, RecordRoad road, FamilyRecord& views);
 
     FieldHelpers fields;
 
@@ -42,10 +45,15 @@ class Parsers {
   private:
     void takeIntoRecBuf(const RecordText& record, bool& image);
     void imageTransfer(const RecordText& record);
-    InstrumentFamily* familyOf(const TTabSheet* page) const;
+    struct Family {
+        std::string page;
+        RecordRoad reads;
+        std::unique_ptr<InstrumentFamily> parser;
+    };
+    const Family* familyOf(const TTabSheet* page) const;
     void typeDeferredRecords();
 
-    std::vector<std::pair<std::string, std::unique_ptr<InstrumentFamily>>> families_;
+    std::vector<Family> families_;
 };
 
 } // namespace qorva

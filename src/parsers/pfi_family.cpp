@@ -32,10 +32,6 @@ constexpr DensityRow kDensityRows[] = {{'C', 81, "c"}, {'M', 82, "M"}, {'Y', 83,
 
 constexpr int kMarkingFlag = 73;
 
-RecordText one(unsigned char c) {
-    return RecordText(1, static_cast<char>(c));
-}
-
 class PfiFamily : public InstrumentFamily {
   public:
     explicit PfiFamily(const ParserContext& context) : ctx_(context) {}
@@ -55,7 +51,7 @@ void PfiFamily::typeLetterValues(const std::string& letters, const int* flags) {
     RecordText& recBuf = ctx_.state.RecBuf;
     ValueColumn column(ctx_.keys, ctx_.flags.checked(kMarkingFlag));
     for (size_t k = 0; k < letters.size(); ++k) {
-        const RecordText letter = one(static_cast<unsigned char>(letters[k]));
+        const RecordText letter = One(static_cast<unsigned char>(letters[k]));
         const int p = Pos(letter, recBuf);
         if (p <= 0 || (flags && !ctx_.flags.ausgabe(flags[k]))) continue;
         column.add(letter, Copy(recBuf, p + 3, 5));
@@ -97,10 +93,10 @@ void PfiFamily::typeDensity(bool marking) {
     }
 }
 
+// RecBuf holds the trimmed record, as the family's road hands it over.
 void PfiFamily::typeRecord(FamilyRecord& record) {
-    RecordText& recBuf = ctx_.state.RecBuf;
+    const RecordText& recBuf = ctx_.state.RecBuf;
     const OutputFlags& flags = ctx_.flags;
-    recBuf = record.trimmed;
     ctx_.loop.processPending();
     for (const auto& colour : kColourSetFlags)
         if (flags.ausgabe(colour.flag)) record.colourSet += colour.letter;

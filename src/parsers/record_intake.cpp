@@ -4,7 +4,6 @@
 #include "parsers/parse_state.h"
 #include "platform/controls.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace qorva {
@@ -68,21 +67,26 @@ void Parsers::imageTransfer(const RecordText&) {
 Parsers::Parsers(const ParserContext& context)
     : fields(context.keys, context.state), ctx_(context) {
     for (const FamilyRow& row : FamilyTable())
-        families_.emplace_back(row.page, row.make(ctx_, fields));
+        families_.push_back(Family{row.page, row.reads, row.make(ctx_, fields)});
 }
 
 Parsers::~Parsers() = default;
 
-InstrumentFamily* Parsers::familyOf(const TTabSheet* page) const {
+const Parsers::Family* Parsers::familyOf(const TTabSheet* page) const {
     if (!page) return nullptr;
-    for (const auto& [name, family] : families_)
-        if (name == page->Name()) return family.get();
+    for (const Family& family : families_)
+        if (family.page == page->Name()) return &family;
     return nullptr;
+}
+
+RecordRoad Parsers::roadOf(const TTabSheet* page) const {
+    const Family* family = familyOf(page);
+    return family ? family->reads : RecordRoad::Intake;
 }
 
 // A deferred record goes in front of the next one, whatever page that one is for.
 void Parsers::typeDeferredRecords() {
-    for (const auto& entry : families_) entry.second->typeDeferred();
+    for (const Family& family : families_) family.parser->typeDeferred();
 }
 
 void Parsers::Timer4Timer() {
@@ -90,33 +94,33 @@ void Parsers::Timer4Timer() {
 }
 
 // The section of the active page's family, then the rules that end every record.
-void Parsers::Testrcv(const TControl*, const char* DataPtr, int DataSize) {
+void Parsers::Testrcv(const RecordText& record) {
     typeDeferredRecords();
-    FamilyRecord record;
-    if (!intake(RecordText(DataPtr, static_cast<size_t>(std::max(DataSize, 0))), record)) return;
-    if (InstrumentFamily* family = familyOf(ctx_.densito.ActivePage())) family->typeRecord(record);
-    PageIndependentRules(ctx_, record.colourSet);
+    const Family* family = familyOf(ctx_.densito.ActivePage());
+    FamilyRecord views;
+    if (!intake(record, family ? family->reads : RecordRoad::Intake, views)) return;
+    if (family) family->parser->typeRecord(views);
+    PageIndependentRules(ctx_, views.colourSet);
     ctx_.state.RecBuf.clear();
 }
 
 void Parsers::typeQueuedLine(const TTabSheet& page, const std::string& line) {
     typeDeferredRecords();
-    InstrumentFamily* family = familyOf(&page);
+    const Family* family = familyOf(&page);
     if (!family) return;
-    FamilyRecord record;
-    record.line = line;
-    family->typeRecord(record);
+    FamilyRecord record{line, {}};
+    family->parser->typeRecord(record);
 }
 
 // The plate reader's family reads RSbuffer itself; without one the buffer stays as it is.
 void Parsers::ProcessPlateReader() {
-    if (InstrumentFamily* family = familyOf(ctx_.densito.ActivePage())) {
+    if (const Family* family = familyOf(ctx_.densito.ActivePage())) {
         FamilyRecord none;
-        family->typeRecord(none);
+        family->parser->typeRecord(none);
     }
 }
 
-bool Parsers::intake(const RecordText& record, FamilyRecord& views) {
+bool Parsers::intake(const RecordText& record, RecordRoad road, FamilyRecord& views) {
     bool image = Length(record) >= 900;
     if (!image) takeIntoRecBuf(record, image);
     if (image) {
@@ -129,12 +133,14 @@ bool Parsers::intake(const RecordText& record, FamilyRecord& views) {
     if (!complete) return false;
 
     views.raw = recBuf;
-    if (CharAt(recBuf, 1) == 'D') {
-        FieldHelpers::dotsuch(recBuf);
-    } else {
-        recBuf = Trim(recBuf);
-        views.trimmed = recBuf;
+    if (road == RecordRoad::TrimmedIntake) {
+        recBuf = CharAt(recBuf, 1) == 'D' ? RecordText() : Trim(recBuf);
+        return true;
     }
+    if (CharAt(recBuf, 1) == 'D')
+        FieldHelpers::dotsuch(recBuf);
+    else
+        recBuf = Trim(recBuf);
     if (!(CharAt(recBuf, 1) == 'D' && CharAt(recBuf, 2) != 'V')) FieldHelpers::stringtest(recBuf);
     if (Length(recBuf) > 5 && Copy(recBuf, 1, 2) == "CP") recBuf[0] = 'I';
     return true;

@@ -69,10 +69,6 @@ constexpr int kShortCyan = 7;
 // The seven-colour density record: seven blocks of 7 characters, the last one short.
 constexpr int kSevenColourRecord = 48;
 
-RecordText one(unsigned char c) {
-    return RecordText(1, static_cast<char>(c));
-}
-
 // What a pass sets as the length the buffer must keep for another pass; none leaves the
 // previous minimum in force.
 using Minimum = std::optional<int>;
@@ -492,7 +488,7 @@ void SevenColourFamily::twb() {
             if (CharAt(recBuf, 6 * n + 1) != colour.letter || !on(colour.flag)) continue;
             ++count;
             if (marked()) {
-                keys_.Farbe(one(colour.letter));
+                keys_.Farbe(One(colour.letter));
                 keys_.ReUTab(1);
             }
             keys_.Farbe(Copy(recBuf, 6 * n + 2, 3));
@@ -511,7 +507,7 @@ void SevenColourFamily::twb() {
 // A middle block of a colour-analysis record: component letter and 7 characters.
 void SevenColourFamily::mwFA(unsigned char c) {
     if (marked()) {
-        keys_.Farbe(one(c));
+        keys_.Farbe(One(c));
         keys_.ReUTab(1);
     }
     ausdel2(2, 6, 8);
@@ -521,7 +517,7 @@ void SevenColourFamily::mwFA(unsigned char c) {
 // The last block, 7 characters; the cursor goes back to the record's first cell.
 void SevenColourFamily::mwFA2(unsigned char c) {
     if (marked()) {
-        keys_.Farbe(one(c));
+        keys_.Farbe(One(c));
         keys_.ReUTab(1);
     }
     ausdel2(2, 6, 7);
@@ -697,7 +693,7 @@ void SevenColourFamily::referenceNumber(unsigned char c, int agp, int zur) {
         return;
     }
     if (!on(kReferenceNumber)) return;
-    keys_.Farbe("R" + one(c));
+    keys_.Farbe("R" + One(c));
     keys_.Datumzeitaus();
     keys_.tab(1);
 }
@@ -718,7 +714,7 @@ void SevenColourFamily::rrr(unsigned char c, int agp, int zur) {
     }
     keys_.OLiSRet();
     keys_.ReUTab(agp);
-    keys_.Farbe("R" + one(c));
+    keys_.Farbe("R" + One(c));
     keys_.Datumzeitaus();
     keys_.LiO(zur);
     if (keys_.layout() == OutputLayout::NewColumn)

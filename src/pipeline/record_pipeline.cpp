@@ -1,5 +1,6 @@
 #include "pipeline/record_pipeline.h"
 
+#include "parsers/family.h"
 #include "parsers/parse_state.h"
 #include "parsers/parsers.h"
 #include "platform/controls.h"
@@ -46,14 +47,26 @@ bool RecordPipeline::running() const {
     return !ctx_.Button3.Enabled();
 }
 
-bool RecordPipeline::onPlateReaderPage() const {
-    return ctx_.densito.ActivePageIndex() == 3;
+// The device page whose family takes the records: the inner page of the active sheet.
+const TTabSheet* RecordPipeline::familyPage() const {
+    return ctx_.Manufacturer.ActivePageIndex() <= 0 ? ctx_.TALMOPages.ActivePage()
+                                                    : ctx_.densito.ActivePage();
+}
+
+RecordRoad RecordPipeline::road() const {
+    return parsers_->roadOf(familyPage());
+}
+
+// The raw buffer fills while the chosen densito page reads it, on either sheet; a record
+// typed on the maker's sheet empties it.
+bool RecordPipeline::fillsRawBuffer() const {
+    return parsers_->roadOf(ctx_.densito.ActivePage()) == RecordRoad::RawBuffer;
 }
 
 void RecordPipeline::completeLine(std::string& line) {
     line += '\n';
     ctx_.RSMemo.setLastLine(line);
-    const bool queueing = ctx_.Manufacturer.ActivePageIndex() == 0 || !onPlateReaderPage();
+    const bool queueing = road() != RecordRoad::RawBuffer;
     const int length = static_cast<int>(line.size());
     if (running() && queueing && length > 5 && length <= kMaxRecordLength) {
         RSBUF.push_back(line);
@@ -103,7 +116,7 @@ void RecordPipeline::CommPortDriver1ReceiveData(const char* DataPtr, int DataSiz
         if (!cutBefore) ctx_.RSMemo.setLastLine(line);
         Fs = std::move(line);
     }
-    if (onPlateReaderPage() && DataSize > 0)
+    if (fillsRawBuffer() && DataSize > 0)
         ctx_.state.RSbuffer.append(DataPtr, static_cast<size_t>(DataSize));
 }
 
@@ -116,29 +129,26 @@ void RecordPipeline::announce(const std::string& record) {
     if (recordListener_) recordListener_(record);
 }
 
+// One record on the road the active family reads. The record is copied: START may clear
+// the queue while it is typed.
 void RecordPipeline::dispatch() {
     Parsers& parsers = *parsers_;
-    if (ctx_.Manufacturer.ActivePageIndex() <= 0) {
-        if (RSBUF.empty()) return;
-        const std::string record = RSBUF.front();
-        announce(record);
-        if (const TTabSheet* page = ctx_.TALMOPages.ActivePage())
-            parsers.typeQueuedLine(*page, record);
-        removeHead();
-        ctx_.state.RSbuffer.clear();
-    } else if (!onPlateReaderPage() && !RSBUF.empty()) {
-        char buffer[kMaxRecordLength];
-        const std::string& head = RSBUF.front();
-        const int length = static_cast<int>(std::min<size_t>(head.size(), sizeof buffer));
-        head.copy(buffer, static_cast<size_t>(length));
-        announce(head);
-        parsers.Testrcv(&ctx_.densito, buffer, length);
-        removeHead();
-        ctx_.state.RSbuffer.clear();
-    } else {
+    const TTabSheet* page = familyPage();
+    const RecordRoad road = parsers.roadOf(page);
+    if (road == RecordRoad::RawBuffer) {
         RSBUF.clear();
         parsers.ProcessPlateReader();
+        return;
     }
+    if (RSBUF.empty()) return;
+    const std::string record = RSBUF.front();
+    announce(record);
+    if (road == RecordRoad::QueuedLine)
+        parsers.typeQueuedLine(*page, record);
+    else
+        parsers.Testrcv(record);
+    removeHead();
+    ctx_.state.RSbuffer.clear();
 }
 
 std::string RecordPipeline::faultOf(const std::function<void()>& work) {
@@ -187,7 +197,7 @@ void RecordPipeline::takeNextRecordAtOnce() {
 
 void RecordPipeline::dropFailedRecord(const std::string& reason) {
     ++droppedRecords_;
-    const bool fromQueue = ctx_.Manufacturer.ActivePageIndex() <= 0 || !onPlateReaderPage();
+    const bool fromQueue = road() != RecordRoad::RawBuffer;
     const std::string record = fromQueue && !RSBUF.empty() ? RSBUF.front() : ctx_.state.RSbuffer;
     ctx_.faults.report("record dropped after a parser fault (" + reason +
                        "): " + printable(record));

@@ -17,6 +17,7 @@ class TButton;
 class TCheckBox;
 class TMemo;
 class TPageControl;
+class TTabSheet;
 struct ParseState;
 
 // What the pipeline reads and writes: the monitor, the running state (START disabled),
@@ -34,6 +35,8 @@ struct PipelineContext {
     Parsers& parsers;
     FaultLog& faults;
 };
+
+enum class RecordRoad;
 
 class RecordPipeline {
   public:
@@ -97,7 +100,9 @@ class RecordPipeline {
     void announce(const std::string& record);
     // Runs a parser's work; the fault's reason when it failed, empty when it did not.
     static std::string faultOf(const std::function<void()>& work);
-    bool onPlateReaderPage() const;
+    const TTabSheet* familyPage() const;
+    RecordRoad road() const;
+    bool fillsRawBuffer() const;
     bool typingHeld() const { return typingHeld_ && typingHeld_(); }
 
     PipelineContext ctx_;

@@ -54,6 +54,10 @@ RecordText Trim(const RecordText& s) {
     return TrimLeft(TrimRight(s));
 }
 
+RecordText One(unsigned char c) {
+    return RecordText(1, static_cast<char>(c));
+}
+
 unsigned char UpCase(unsigned char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }

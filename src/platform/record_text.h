@@ -26,6 +26,8 @@ RecordText TrimRight(const RecordText& s);
 // Upper-cases a..z only; other bytes are kept.
 RecordText UpperCase(const RecordText& s);
 unsigned char UpCase(unsigned char c);
+// The text of the single byte c.
+RecordText One(unsigned char c);
 bool IsDigit(unsigned char c);
 
 } // namespace qorva

@@ -1,4 +1,4 @@
-#include "world.h"
+#include "replay_case.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +7,10 @@ using namespace qorva::test;
 
 namespace {
 
-struct Case {
-    const char* name;
-    std::string records;
-    std::string grid;
-    std::vector<int> boxesOff = {};
-    int layout = 0;
-};
+using Case = ReplayCase;
 
 void check(const Case& c) {
-    World w;
-    onPage(w, "Blatt1");
-    w.frm.Ausgabeart.setItemIndex(c.layout);
-    for (int n : c.boxesOff) w.frm.flags.box(n)->setChecked(false);
-    EXPECT_EQ(typeRecords(w, c.records), c.grid) << c.name;
-    EXPECT_EQ(w.frm.parseState.RecBuf, "") << c.name;
+    checkReplayCase("Blatt1", c);
 }
 
 } // namespace
@@ -77,7 +66,11 @@ TEST(DotAreaFamily, RecordsTheFamilyDropsTypeNothing) {
 TEST(DotAreaFamily, GlossRecords) {
     check({"marked", "G 45.2\r\n", "gl, 45.2\n"});
     check({"a 9 is the minus sign", "G912.3\r\n", "gl,-12.3\n"});
-    check({"unmarked, in a column", "G 45.2\r\nG 46.0\r\n", " 45.2, 46.0\n", {48}, 1});
+    check({.name = "unmarked, in a column",
+           .records = "G 45.2\r\nG 46.0\r\n",
+           .grid = " 45.2, 46.0\n",
+           .boxesOff = {48},
+           .layout = 1});
 }
 
 // A channel record moves back over exactly the cells it moved on, so the next record
@@ -90,11 +83,11 @@ TEST(DotAreaFamily, ChannelRecordsEndWhereTheNextRecordBegins) {
         {"d part only", "Ch3 x1.23 d0.456\r\n" + next, "ch3,d,0.456\ndot r,012.50\n"},
         {"neither part", "Ch4 x1.23 x0.456\r\n" + next, "ch4\ndot r,012.50\n"},
         {"unmarked, one part", "Ch5 R1.23 x0.456\r\n" + next, "1.23\n012.50\n", {48}},
-        {"unmarked, both parts, tab rows",
-         "Ch6 R1.23 d0.456\r\n" + next,
-         "1.23,0.456\n012.50\n",
-         {48},
-         2},
+        {.name = "unmarked, both parts, tab rows",
+         .records = "Ch6 R1.23 d0.456\r\n" + next,
+         .grid = "1.23,0.456\n012.50\n",
+         .boxesOff = {48},
+         .layout = 2},
     };
     for (const auto& c : cases) check(c);
 }

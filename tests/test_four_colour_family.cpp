@@ -1,5 +1,4 @@
-#include "dialogs/Konfig.h"
-#include "world.h"
+#include "replay_case.h"
 
 #include <gtest/gtest.h>
 
@@ -8,27 +7,10 @@ using namespace qorva::test;
 
 namespace {
 
-struct Case {
-    const char* name;
-    std::string records;
-    std::string grid;
-    std::vector<int> boxesOff = {};
-    std::string order = "1234";
-    bool autoColour = false;
-    int layout = 0;
-};
+using Case = ReplayCase;
 
 void check(const Case& c) {
-    World w;
-    TForm3 order;
-    order.FormCreate(c.order);
-    w.frm.colourPlaces.fourColourOrder = &order;
-    onPage(w, "Blatt2");
-    w.frm.Ausgabeart.setItemIndex(c.layout);
-    for (int n : c.boxesOff) w.frm.flags.box(n)->setChecked(false);
-    w.frm.flags.AutoChkbx().setChecked(c.autoColour);
-    EXPECT_EQ(typeRecords(w, c.records), c.grid) << c.name;
-    EXPECT_EQ(w.frm.parseState.RecBuf, "") << c.name;
+    checkReplayCase("Blatt2", c);
 }
 
 const std::string kDensities = "V1.45C1.32M1.28Y0.98\r\n";
@@ -44,7 +26,11 @@ TEST(FourColourFamily, SingleColourRecords) {
         {"print contrast", "M 35K00\r\nY 30K00\r\n", "m,35,kon\ny,30,kon\n"},
         {"hue error and grayness", "HC 12%\r\nGM 08%\r\nGK 08%\r\n", "hc,12\ngm,08\n"},
         {"trapping and print characteristic", "T072 CM\r\nP045 KC\r\n", "tr  cm,072\npf kc,045\n"},
-        {"unmarked in a column", "C 45%00\r\nC 18%50\r\n", " 45,50\n,18\n", {49}, "1234", false, 1},
+        {.name = "unmarked in a column",
+         .records = "C 45%00\r\nC 18%50\r\n",
+         .grid = " 45,50\n,18\n",
+         .boxesOff = {49},
+         .layout = 1},
     };
     for (const auto& c : cases) check(c);
 }
@@ -81,12 +67,15 @@ TEST(FourColourFamily, FunctionAndColourFlagsGate) {
 TEST(FourColourFamily, DensitiesInTheUsersOrder) {
     const Case cases[] = {
         {"1234", kDensities, "v,1.45,c,1.32,m,1.28,y,0.98\n"},
-        {"4321", kDensities, "y,0.98,m,1.28,c,1.32,v,1.45\n", {}, "4321"},
-        {"4321 unmarked",
-         kDensities + kDensities,
-         "0.98,1.28,1.32,1.45\n0.98,1.28,1.32,1.45\n",
-         {49},
-         "4321"},
+        {.name = "4321",
+         .records = kDensities,
+         .grid = "y,0.98,m,1.28,c,1.32,v,1.45\n",
+         .fourColourOrder = "4321"},
+        {.name = "4321 unmarked",
+         .records = kDensities + kDensities,
+         .grid = "0.98,1.28,1.32,1.45\n0.98,1.28,1.32,1.45\n",
+         .boxesOff = {49},
+         .fourColourOrder = "4321"},
         {"cyan off", kDensities, "v,1.45,m,1.28,y,0.98\n", {20}},
         {"yellow off",
          kDensities + kDensities,
@@ -99,13 +88,10 @@ TEST(FourColourFamily, DensitiesInTheUsersOrder) {
         {"density off", kDensities, "", {15}},
         {"absolute densities", "V1.45C1.32M1.28Y0.98A\r\n", "v,1.45,c,1.32,m,1.28,y,0.98\n", {15}},
         {"absolute off", "V1.45C1.32M1.28Y0.98A\r\n", "", {16}},
-        {"next tab field, no move back after place 4",
-         kDensities + kDensities,
-         "v,1.45,c,1.32,m,1.28,y,0.98,v,1.45,c,1.32,m,1.28,y,0.98\n",
-         {},
-         "1234",
-         false,
-         3},
+        {.name = "next tab field, no move back after place 4",
+         .records = kDensities + kDensities,
+         .grid = "v,1.45,c,1.32,m,1.28,y,0.98,v,1.45,c,1.32,m,1.28,y,0.98\n",
+         .layout = 3},
     };
     for (const auto& c : cases) check(c);
 }
@@ -118,29 +104,38 @@ TEST(FourColourFamily, ZeroingRecordsNeedFlag46) {
 
 TEST(FourColourFamily, AutoTypesOnlyTheMeasuredColourForOneRecord) {
     const Case cases[] = {
-        {"within 30 % of magenta: black", "V1.60C0.90M1.00Y1.10\r\n", "v,1.60\n", {}, "1234", true},
-        {"magenta highest", "V0.20C0.50M1.40Y0.60\r\n", "m,1.40\n", {}, "1234", true},
-        {"yellow highest", "V0.20C0.50M0.40Y1.10\r\n", "y,1.10\n", {}, "1234", true},
-        {"cyan highest", "V0.20C1.50M0.40Y0.60\r\n", "c,1.50\n", {}, "1234", true},
-        {"all below 0.08: black", "V0.05C0.07M0.01Y0.02\r\n", "v,0.05\n", {}, "1234", true},
-        {"a tie leaves the ticks",
-         "V0.20C1.20M1.20Y0.30\r\n",
-         "v,0.20,c,1.20,m,1.20,y,0.30\n",
-         {},
-         "1234",
-         true},
-        {"not a number leaves the ticks",
-         "V0.20C1.x0M1.20Y0.30\r\n",
-         "v,0.20,c,1.,m,1.20,y,0.30\n",
-         {},
-         "1234",
-         true},
-        {"the ticks come back after the record",
-         "V0.20C0.50M1.40Y0.60\r\nC 45%00\r\n",
-         "m,1.40\nc, 45\n",
-         {},
-         "1234",
-         true},
+        {.name = "within 30 % of magenta: black",
+         .records = "V1.60C0.90M1.00Y1.10\r\n",
+         .grid = "v,1.60\n",
+         .autoColour = true},
+        {.name = "magenta highest",
+         .records = "V0.20C0.50M1.40Y0.60\r\n",
+         .grid = "m,1.40\n",
+         .autoColour = true},
+        {.name = "yellow highest",
+         .records = "V0.20C0.50M0.40Y1.10\r\n",
+         .grid = "y,1.10\n",
+         .autoColour = true},
+        {.name = "cyan highest",
+         .records = "V0.20C1.50M0.40Y0.60\r\n",
+         .grid = "c,1.50\n",
+         .autoColour = true},
+        {.name = "all below 0.08: black",
+         .records = "V0.05C0.07M0.01Y0.02\r\n",
+         .grid = "v,0.05\n",
+         .autoColour = true},
+        {.name = "a tie leaves the ticks",
+         .records = "V0.20C1.20M1.20Y0.30\r\n",
+         .grid = "v,0.20,c,1.20,m,1.20,y,0.30\n",
+         .autoColour = true},
+        {.name = "not a number leaves the ticks",
+         .records = "V0.20C1.x0M1.20Y0.30\r\n",
+         .grid = "v,0.20,c,1.,m,1.20,y,0.30\n",
+         .autoColour = true},
+        {.name = "the ticks come back after the record",
+         .records = "V0.20C0.50M1.40Y0.60\r\nC 45%00\r\n",
+         .grid = "m,1.40\nc, 45\n",
+         .autoColour = true},
     };
     for (const auto& c : cases) check(c);
 }

@@ -1,4 +1,4 @@
-#include "world.h"
+#include "replay_case.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +7,10 @@ using namespace qorva::test;
 
 namespace {
 
-struct Case {
-    const char* name;
-    std::string records;
-    std::string grid;
-    std::vector<int> boxesOff = {};
-    const char* page = "Blatt5";
-};
+using Case = ReplayCase;
 
 void check(const Case& c) {
-    World w;
-    onPage(w, c.page);
-    for (int n : c.boxesOff) w.frm.flags.box(n)->setChecked(false);
-    EXPECT_EQ(typeRecords(w, c.records), c.grid) << c.name;
-    EXPECT_EQ(w.frm.parseState.RecBuf, "") << c.name;
+    checkReplayCase("Blatt5", c);
 }
 
 } // namespace
@@ -67,9 +57,18 @@ TEST(PfiFamily, EachRuleTypesItsRecord) {
          "d c,0.05,d m,0.02,d y,0.01\n",
          {59}},
         {"nothing for a record no rule takes", "Q 1234567\r\nK 12345%\r\n", ""},
-        {"rule 5 on another page", "0.012\r\n", "n,0.012\n", {}, "Blatt2"},
-        {"rules 6 to 10 need Blatt5", "K 50%\r\nKD50% 12%\r\n", "", {}, "Blatt1"},
-        {"rule 7 on another page", "TCM 25%\r\n", "tr-cm, 25\n", {}, "Blatt3"},
+        {.name = "rule 5 on another page",
+         .records = "0.012\r\n",
+         .grid = "n,0.012\n",
+         .page = "Blatt2"},
+        {.name = "rules 6 to 10 need Blatt5",
+         .records = "K 50%\r\nKD50% 12%\r\n",
+         .grid = "",
+         .page = "Blatt1"},
+        {.name = "rule 7 on another page",
+         .records = "TCM 25%\r\n",
+         .grid = "tr-cm, 25\n",
+         .page = "Blatt3"},
     };
     for (const auto& c : cases) check(c);
 }

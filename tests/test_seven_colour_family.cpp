@@ -1,5 +1,4 @@
-#include "dialogs/Konfig2.h"
-#include "world.h"
+#include "replay_case.h"
 
 #include <gtest/gtest.h>
 
@@ -15,36 +14,20 @@ using namespace qorva::test;
 
 namespace {
 
-const LocalDateTime kNow{2026, 3, 14, 9, 26, 53};
-
 // A program on the seven-colour page with the order dialog's colour order.
 struct SevenWorld : World {
     TForm4 form4;
-    explicit SevenWorld(const std::string& order = "1234567") : World(kNow) {
+    explicit SevenWorld(const std::string& order = "1234567") : World(kReplayNow) {
         onPage(*this, "Blatt3");
         form4.FormCreate(order);
         frm.colourPlaces.sevenColourOrder = &form4;
     }
 };
 
-struct Case {
-    const char* name;
-    std::string records;
-    std::string grid;
-    std::vector<int> boxesOff = {};
-    std::string order = "1234567";
-    int layout = 0;
-    bool date = false;
-};
+using Case = ReplayCase;
 
 void check(const Case& c) {
-    SevenWorld w(c.order);
-    for (int n : c.boxesOff) w.frm.flags.box(n)->setChecked(false);
-    w.frm.Ausgabeart.setItemIndex(c.layout);
-    w.frm.Datumaus.setChecked(c.date);
-    EXPECT_EQ(typeRecords(w, c.records), c.grid) << c.name;
-    EXPECT_EQ(w.frm.parseState.RecBuf, "") << c.name;
-    EXPECT_FALSE(w.frm.Timer4.Enabled()) << c.name;
+    checkReplayCase("Blatt3", c);
 }
 
 const std::string kSeven = "C1.234M1.111Y2.222O0.333G0.444B0.555K1.666\r\n";
@@ -82,45 +65,42 @@ TEST(SevenColourFamily, SingleColourValues) {
 TEST(SevenColourFamily, SevenColourDensitiesInTheOrderOfTheDialog) {
     const Case cases[] = {
         {"default order", kSeven, "c,1.234,m,1.111,y,2.222,o,0.333,g,0.444,b,0.555,k,1.666\n"},
-        {"black first",
-         kSeven,
-         "k,1.666,c,1.234,m,1.111,y,2.222,o,0.333,g,0.444,b,0.555\n",
-         {},
-         "7123456"},
-        {"black first without markings",
-         kSeven,
-         "1.666,1.234,1.111,2.222,0.333,0.444,0.555\n",
-         {50},
-         "7123456"},
+        {.name = "black first",
+         .records = kSeven,
+         .grid = "k,1.666,c,1.234,m,1.111,y,2.222,o,0.333,g,0.444,b,0.555\n",
+         .sevenColourOrder = "7123456"},
+        {.name = "black first without markings",
+         .records = kSeven,
+         .grid = "1.666,1.234,1.111,2.222,0.333,0.444,0.555\n",
+         .boxesOff = {50},
+         .sevenColourOrder = "7123456"},
         {"densities off", kSeven + "M 50%\r\n", "m, 50\n", {33}},
-        {"date after the last colour typed",
-         kSeven,
-         "k,1.666,c,1.234,m,1.111,y,2.222,o,0.333,g,0.444,14.03.2026\n",
-         {29},
-         "7123456",
-         0,
-         true},
-        {"date after black",
-         kSeven,
-         "k,1.666,c,1.234,m,1.111,y,2.222,o,0.333,g,0.444,b,0.555,14.03.2026\n",
-         {},
-         "7123456",
-         0,
-         true},
-        {"in Tab fields, last colour off",
-         kSeven + kSeven,
-         "k,1.666,c,1.234,m,1.111,y,2.222,o,0.333,g,0.444,k,1.666,c,1.234,m,1.111,y,2.222,o,0.333,"
-         "g,0.444\n",
-         {29},
-         "7123456",
-         3},
-        {"in columns",
-         kSeven + kSeven,
-         "m,m\n1.111,1.111\ny,y\n2.222,2.222\ng,g\n0.444,0.444\nb,b\n0.555,0.555\nk,k\n1.666,1."
-         "666\n",
-         {24, 27},
-         "1234567",
-         1},
+        {.name = "date after the last colour typed",
+         .records = kSeven,
+         .grid = "k,1.666,c,1.234,m,1.111,y,2.222,o,0.333,g,0.444,14.03.2026\n",
+         .boxesOff = {29},
+         .date = true,
+         .sevenColourOrder = "7123456"},
+        {.name = "date after black",
+         .records = kSeven,
+         .grid = "k,1.666,c,1.234,m,1.111,y,2.222,o,0.333,g,0.444,b,0.555,14.03.2026\n",
+         .date = true,
+         .sevenColourOrder = "7123456"},
+        {.name = "in Tab fields, last colour off",
+         .records = kSeven + kSeven,
+         .grid = "k,1.666,c,1.234,m,1.111,y,2.222,o,0.333,g,0.444,k,1.666,c,1.234,m,1.111,y,2.222,"
+                 "o,0.333,"
+                 "g,0.444\n",
+         .boxesOff = {29},
+         .layout = 3,
+         .sevenColourOrder = "7123456"},
+        {.name = "in columns",
+         .records = kSeven + kSeven,
+         .grid =
+             "m,m\n1.111,1.111\ny,y\n2.222,2.222\ng,g\n0.444,0.444\nb,b\n0.555,0.555\nk,k\n1.666,1."
+             "666\n",
+         .boxesOff = {24, 27},
+         .layout = 1},
         {"a terminator inside a field cuts nothing off",
          "C1.234M1.1%1Y2.222O0.333G0.444B0.555K1.666\r\n",
          "1.234,1.11,2.222,0.333,0.444,0.555,1.666\n",
@@ -137,7 +117,11 @@ TEST(SevenColourFamily, SevenColourDensitiesInTheOrderOfTheDialog) {
         for (const auto& [colour, shown] : values)
             if (colour != off) row += (row.empty() ? "" : ",") + shown;
         const std::string name = "colour box " + std::to_string(off) + " off";
-        check({name.c_str(), kSeven, row + "\n", {off, 50}, "7654321"});
+        check({.name = name.c_str(),
+               .records = kSeven,
+               .grid = row + "\n",
+               .boxesOff = {off, 50},
+               .sevenColourOrder = "7654321"});
     }
 }
 
@@ -145,57 +129,46 @@ TEST(SevenColourFamily, ContrastTrappingAndToneValueBalance) {
     const Case cases[] = {
         {"contrast", "c45%C\r\nc100% K\r\n", "c, 45,kon\nk,100,kon\n"},
         {"contrast without markings", "c45%C\r\nc100% K\r\n", " 45\n100\n", {50}},
-        {"contrast with date",
-         "c45%C\r\nc100% K\r\n",
-         "c, 45,kon,14.03.2026\nk,100,kon,14.03.2026\n",
-         {},
-         "1234567",
-         0,
-         true},
-        {"contrast of a colour that is off, and contrast off",
-         "c45%C\r\nc45%M\r\n",
-         "m, 45,kon\n",
-         {24},
-         "1234567"},
+        {.name = "contrast with date",
+         .records = "c45%C\r\nc100% K\r\n",
+         .grid = "c, 45,kon,14.03.2026\nk,100,kon,14.03.2026\n",
+         .date = true},
+        {.name = "contrast of a colour that is off, and contrast off",
+         .records = "c45%C\r\nc45%M\r\n",
+         .grid = "m, 45,kon\n",
+         .boxesOff = {24}},
         {"contrast box off", "c45%C\r\n", "", {37}},
         {"trapping and Perlfaktor", "TCM 25% 45%\r\nTMY 30% 100%\r\n",
          "tr cm, 25,pf, 45\ntr my, 30,pf,100\n"},
-        {"trapping only, date after it",
-         "TCM 25% 45%\r\n",
-         "tr cm, 25,14.03.2026\n",
-         {32},
-         "1234567",
-         0,
-         true},
+        {.name = "trapping only, date after it",
+         .records = "TCM 25% 45%\r\n",
+         .grid = "tr cm, 25,14.03.2026\n",
+         .boxesOff = {32},
+         .date = true},
         {"Perlfaktor only", "TCM 25% 45%\r\n", "pf, 45\n", {34}},
         {"without markings", "TCM 25% 45%\r\n", " 25, 45\n", {50}},
         {"negative trapping", "TCM-25% 45%\r\nM 50%\r\n", "0\nm, 50\n"},
         {"negative trapping with trapping off", "TCM-25% 45%\r\nM 50%\r\n", "m, 50\n", {34}},
         {"tone value balance", "DV C 50% M 48% Y 52% K 49%\r\n", "Db  c, 50,m, 48,y, 52,k, 49\n"},
-        {"tone value balance in the dialog's order",
-         "DV C 50% M 48% Y 52% K 49%\r\n",
-         "Db  k, 49,c, 50,m, 48,y, 52\n",
-         {},
-         "7123456"},
+        {.name = "tone value balance in the dialog's order",
+         .records = "DV C 50% M 48% Y 52% K 49%\r\n",
+         .grid = "Db  k, 49,c, 50,m, 48,y, 52\n",
+         .sevenColourOrder = "7123456"},
         {"tone value balance without markings",
          "DV C 50% M 48% Y 52% K 49%\r\nM 50%\r\n",
          " 50, 48, 52, 49\n 50\n",
          {50}},
         {"tone value balance off", "DV C 50% M 48%\r\nM 50%\r\n", "m, 50\n", {38}},
-        {"tone value balance of colours that are off",
-         "DV C 50% M 48%\r\nM 40%\r\n",
-         "Db  m, 48,14.03.2026\nm, 40,14.03.2026\n",
-         {24},
-         "1234567",
-         0,
-         true},
-        {"tone value balance without a colour that is on",
-         "DV C 50% M 48%\r\nY 40%\r\n",
-         "Db  \ny, 40,14.03.2026\n",
-         {24, 25},
-         "1234567",
-         0,
-         true},
+        {.name = "tone value balance of colours that are off",
+         .records = "DV C 50% M 48%\r\nM 40%\r\n",
+         .grid = "Db  m, 48,14.03.2026\nm, 40,14.03.2026\n",
+         .boxesOff = {24},
+         .date = true},
+        {.name = "tone value balance without a colour that is on",
+         .records = "DV C 50% M 48%\r\nY 40%\r\n",
+         .grid = "Db  \ny, 40,14.03.2026\n",
+         .boxesOff = {24, 25},
+         .date = true},
     };
     for (const auto& c : cases) check(c);
 }
@@ -217,49 +190,45 @@ TEST(SevenColourFamily, ColourAnalysis) {
          " 95.12, -1.23,  2.34,  0.12, -0.05,  0.03,  0.14,r1\n 90.01, 45.12, 123.4,  0.12, -0.05, "
          " 0.03,  0.14,r2\n 45.12,0.3127,0.3290,  0.12,0.0012,-0.001,r3\n",
          {50}},
-        {"with date",
-         all,
-         "L , 95.12,a, -1.23,b,  2.34,14.03.2026,dL ,  0.12,da, -0.05,db,  0.03,dE ,  "
-         "0.14,14.03.2026,r1,14.03.2026\nL , 90.01,C , 45.12,h, 123.4,14.03.2026,dL ,  0.12,dC , "
-         "-0.05,dH ,  0.03,dE ,  0.14,14.03.2026,r2,14.03.2026\nY , "
-         "45.12,x,0.3127,y,0.3290,14.03.2026,dY ,  "
-         "0.12,dx,0.0012,dy,-0.001,14.03.2026,r3,14.03.2026\n",
-         {},
-         "1234567",
-         0,
-         true},
-        {"in columns with date",
-         all,
-         "L ,L ,Y \n 95.12, 90.01, 45.12\na,C ,x\n -1.23, 45.12,0.3127\nb,h,y\n  2.34, "
-         "123.4,0.3290\n14.03.2026,14.03.2026,14.03.2026\ndL ,dL ,dY \n  0.12,  0.12,  0.12\nda,dC "
-         ",dx\n -0.05, -0.05,0.0012\ndb,dH ,dy\n  0.03,  0.03,-0.001\ndE ,dE ,14.03.2026\n  0.14,  "
-         "0.14,r3\n14.03.2026,14.03.2026,14.03.2026\nr1,r2\n14.03.2026,14.03.2026\n",
-         {},
-         "1234567",
-         1,
-         true},
-        {"in Tab rows with date",
-         all,
-         "L , 95.12,a, -1.23,b,  2.34,14.03.2026,dL ,  0.12,da, -0.05,db,  0.03,dE ,  "
-         "0.14,14.03.2026,r1,14.03.2026\nL , 90.01,C , 45.12,h, 123.4,14.03.2026,dL ,  0.12,dC , "
-         "-0.05,dH ,  0.03,dE ,  0.14,14.03.2026,r2,14.03.2026\nY , "
-         "45.12,x,0.3127,y,0.3290,14.03.2026,dY ,  "
-         "0.12,dx,0.0012,dy,-0.001,14.03.2026,r3,14.03.2026\n",
-         {},
-         "1234567",
-         2,
-         true},
-        {"in Tab fields with date",
-         all,
-         "L , 95.12,a, -1.23,b,  2.34,14.03.2026,dL ,  0.12,da, -0.05,db,  0.03,dE ,  "
-         "0.14,14.03.2026,r1,14.03.2026,L , 90.01,C , 45.12,h, 123.4,14.03.2026,dL ,  0.12,dC , "
-         "-0.05,dH ,  0.03,dE ,  0.14,14.03.2026,r2,14.03.2026,Y , "
-         "45.12,x,0.3127,y,0.3290,14.03.2026,dY ,  "
-         "0.12,dx,0.0012,dy,-0.001,14.03.2026,r3,14.03.2026\n",
-         {},
-         "1234567",
-         3,
-         true},
+        {.name = "with date",
+         .records = all,
+         .grid = "L , 95.12,a, -1.23,b,  2.34,14.03.2026,dL ,  0.12,da, -0.05,db,  0.03,dE ,  "
+                 "0.14,14.03.2026,r1,14.03.2026\nL , 90.01,C , 45.12,h, 123.4,14.03.2026,dL ,  "
+                 "0.12,dC , "
+                 "-0.05,dH ,  0.03,dE ,  0.14,14.03.2026,r2,14.03.2026\nY , "
+                 "45.12,x,0.3127,y,0.3290,14.03.2026,dY ,  "
+                 "0.12,dx,0.0012,dy,-0.001,14.03.2026,r3,14.03.2026\n",
+         .date = true},
+        {.name = "in columns with date",
+         .records = all,
+         .grid = "L ,L ,Y \n 95.12, 90.01, 45.12\na,C ,x\n -1.23, 45.12,0.3127\nb,h,y\n  2.34, "
+                 "123.4,0.3290\n14.03.2026,14.03.2026,14.03.2026\ndL ,dL ,dY \n  0.12,  0.12,  "
+                 "0.12\nda,dC "
+                 ",dx\n -0.05, -0.05,0.0012\ndb,dH ,dy\n  0.03,  0.03,-0.001\ndE ,dE ,14.03.2026\n "
+                 " 0.14,  "
+                 "0.14,r3\n14.03.2026,14.03.2026,14.03.2026\nr1,r2\n14.03.2026,14.03.2026\n",
+         .layout = 1,
+         .date = true},
+        {.name = "in Tab rows with date",
+         .records = all,
+         .grid = "L , 95.12,a, -1.23,b,  2.34,14.03.2026,dL ,  0.12,da, -0.05,db,  0.03,dE ,  "
+                 "0.14,14.03.2026,r1,14.03.2026\nL , 90.01,C , 45.12,h, 123.4,14.03.2026,dL ,  "
+                 "0.12,dC , "
+                 "-0.05,dH ,  0.03,dE ,  0.14,14.03.2026,r2,14.03.2026\nY , "
+                 "45.12,x,0.3127,y,0.3290,14.03.2026,dY ,  "
+                 "0.12,dx,0.0012,dy,-0.001,14.03.2026,r3,14.03.2026\n",
+         .layout = 2,
+         .date = true},
+        {.name = "in Tab fields with date",
+         .records = all,
+         .grid = "L , 95.12,a, -1.23,b,  2.34,14.03.2026,dL ,  0.12,da, -0.05,db,  0.03,dE ,  "
+                 "0.14,14.03.2026,r1,14.03.2026,L , 90.01,C , 45.12,h, 123.4,14.03.2026,dL ,  "
+                 "0.12,dC , "
+                 "-0.05,dH ,  0.03,dE ,  0.14,14.03.2026,r2,14.03.2026,Y , "
+                 "45.12,x,0.3127,y,0.3290,14.03.2026,dY ,  "
+                 "0.12,dx,0.0012,dy,-0.001,14.03.2026,r3,14.03.2026\n",
+         .layout = 3,
+         .date = true},
         {"without reference numbers",
          all,
          "L , 95.12,a, -1.23,b,  2.34,dL ,  0.12,da, -0.05,db,  0.03,dE ,  0.14\nL , 90.01,C , "

@@ -18,7 +18,6 @@ class MonoBitmap {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    int bytesPerRow() const { return bytesPerRow_; }
     // Row y's bytes (0 is the top row); empty outside the bitmap.
     std::span<uint8_t> row(int y);
     std::span<const uint8_t> row(int y) const;

@@ -42,7 +42,6 @@ class SheetPreview : public KeyboardPort {
     std::string csv() const;
     std::string cell(int row, int col) const;
     CellRef cursor() const { return cursor_; }
-    const std::string& editText() const { return edit_; }
 
     // Names the record whose keys come next, for the overwrites it causes.
     void beginRecord(std::string label) { record_ = std::move(label); }

@@ -55,6 +55,11 @@ const Kind kKinds[] = {
     {"dot gain with reference", "Blatt5", {"K050%012%\r\n", "C040%013%\r\n", "M030%014%\r\n"}, 73},
     {"dot gain", "Blatt5", {"K050%012%\r\n", "C040%013%\r\n", "M030%014%\r\n"}, 73, {71}},
     {"trapping", "Blatt5", {"TCM 25%\r\n", "TMY 26%\r\n", "TCY 27%\r\n"}, 73},
+    // Characters after the '%' would land in the cell its cursor-left went to.
+    {"trapping with characters after the '%'",
+     "Blatt5",
+     {"TCM 25%ab\r\n", "TMY 26%\n", "TCY 27%9\r\n"},
+     73},
     {"tone value", "Blatt5", {"K 50%\r\n", "C 40%\r\n", "M 30%\r\n"}, 73},
     {"density difference", "Blatt5", {"KD   0.05U\r\n", "MD  -0.06D\r\n", "YD   0.07U\r\n"}, 73},
     {"dot-gain difference with reference",

@@ -167,6 +167,14 @@ const Kind kKinds[] = {
       "Y 45.12x0.3127y0.3290\r\n", "dY  0.12dx0.0012dy-0.001R3\r\n",
       "L 95.13a -1.24b  2.35dL  0.13da -0.06db  0.04dE  0.15R4\r\n"},
      50},
+    // A garbled a block leaves the record without its b block; its deltas must still go
+    // beside it, not onto the record above.
+    {"seven-colour colour analysis garbled",
+     "Blatt3",
+     {"DV C 51% M 49% Y 49% O 51% G 50% B 52% K 51%\r\n", "L 94.54a -0\xFF\xFF\xFF%.06b  3.42\r\n",
+      "dL  0.74da  0.11db  0.30dE  0.45R1\r\n", "L 94.55a -0\xFF%.07b  3.43\r\n",
+      "dL  0.75da  0.12db  0.31dE  0.46R2\r\n"},
+     50},
     {"seven-colour colour analysis without reference numbers",
      "Blatt3",
      {"L 95.12a -1.23b  2.34\r\n", "dL  0.12da -0.05db  0.03dE  0.14R1\r\n",

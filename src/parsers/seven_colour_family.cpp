@@ -541,9 +541,21 @@ Minimum SevenColourFamily::labOrLch() {
         del(23);
         return 2;
     }
+    // Cells the values moved on, and whether the last block ended the row.
+    int cellsOn = 0;
+    bool rowEnded = false;
+    const auto value = [&](unsigned char marking) {
+        mwFA(marking);
+        cellsOn += marked() ? 2 : 1;
+    };
+    const auto lastValue = [&](unsigned char marking) {
+        mwFA2(marking);
+        keys_.UReRet();
+        rowEnded = true;
+    };
     if ((on(kLab) && at(9) == 'a') || (on(kLch) && at(9) == 'C')) {
         if (marked()) keys_.Farbe2('L');
-        mwFA(' ');
+        value(' ');
     } else {
         del(8);
     }
@@ -551,14 +563,13 @@ Minimum SevenColourFamily::labOrLch() {
         switch (at(1)) {
         case 'a':
             if (on(kLab))
-                mwFA('A');
+                value('A');
             else
                 del(8);
             break;
         case 'b':
             if (on(kLab)) {
-                mwFA2('B');
-                keys_.UReRet();
+                lastValue('B');
             } else {
                 del(7);
             }
@@ -568,15 +579,14 @@ Minimum SevenColourFamily::labOrLch() {
         case 'C':
             if (on(kLch)) {
                 if (marked()) keys_.Farbe2('C');
-                mwFA(' ');
+                value(' ');
             } else {
                 del(8);
             }
             break;
         case 'h':
             if (on(kLch)) {
-                mwFA2('H');
-                keys_.UReRet();
+                lastValue('H');
             } else {
                 del(7);
             }
@@ -584,6 +594,13 @@ Minimum SevenColourFamily::labOrLch() {
         default:
             break;
         }
+    }
+    // A record cut short or garbled before its last block still ends its row where the
+    // last block would have, so the deltas that follow go beside it and not onto the row
+    // above.
+    if (cellsOn > 0 && !rowEnded) {
+        keys_.LiO(cellsOn);
+        keys_.UReRet();
     }
     return 2;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace qorva;
 using namespace qorva::fuzz;
@@ -20,11 +21,18 @@ namespace {
 
 void step(TStartopt& start, char action, const std::string& name) {
     switch (static_cast<unsigned char>(action) % 9) {
-    case 0:
+    case 0: {
+        const std::vector<std::string> before = start.Prgfilelist.Items();
         start.OpenCanClose(name);
-        require(start.Prgfilelist.Items().front() == name && start.Choosedprgfile.Text() == name,
-                "a chosen file is not the start file");
+        // A name with a line feed cannot be kept in the settings file and is not taken.
+        if (name.find('\n') != std::string::npos)
+            require(start.Prgfilelist.Items() == before, "a name with a line feed was taken");
+        else
+            require(start.Prgfilelist.Items().front() == name &&
+                        start.Choosedprgfile.Text() == name,
+                    "a chosen file is not the start file");
         break;
+    }
     case 1:
         start.OpenSWCanClose(name);
         break;

@@ -3,10 +3,13 @@
 // the keys it presses, and the loop run until every delivered byte has been handled.
 #include "world/memory_world.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 
 namespace qorva::fuzz {
@@ -27,6 +30,8 @@ inline void require(bool promise, const std::string& what) {
 // Pressed keys are followed to their release.
 class KeyOracle : public KeyboardPort {
   public:
+    explicit KeyOracle(const SheetPreview& sheet) : sheet_(sheet) {}
+
     void sendKey(const KeyEvent& event) override {
         require(!forbidden(event.vk), "forbidden key " + std::to_string(event.vk) + " pressed");
         if (event.press)
@@ -34,18 +39,6 @@ class KeyOracle : public KeyboardPort {
         else
             held_.erase(event.vk);
         if (event.press) followCursorLeft(event.vk);
-    }
-
-    // The record whose keys come next, named as the sheet preview names it.
-    void beginRecord(const std::string& label) {
-        record_ = label;
-        afterLeft_ = false;
-    }
-    // A '%' inside a value is typed as a cursor-left, and the characters after it land in
-    // the cell it went to: a known collision of malformed values, which the sheet preview
-    // then reports. The records that typed so are set apart from the other overwrites.
-    bool typedAfterCursorLeft(const std::string& record) const {
-        return afterLeftRecords_.count(record) > 0;
     }
 
     // Keys still down, but for Pause, Escape and Subtract, which the key sink presses
@@ -57,6 +50,17 @@ class KeyOracle : public KeyboardPort {
         return keys;
     }
 
+    // A cursor move waits after its key; a '%' typed as a cursor-left does not.
+    void waited(int) override { afterLeft_ = false; }
+
+    // A new record's keys come next.
+    void beginRecord() { afterLeft_ = false; }
+    // A '%' inside a value is typed as a cursor-left, and the characters after it land in
+    // the cell it went to: a known collision of malformed values, which puts every later
+    // record one cell off. The overwrites the sheet preview had counted before the first
+    // such character are the ones that tell of a fault; all of them when none was typed.
+    size_t overwritesBeforeCollision() const { return overwritesBeforeCollision_; }
+
   private:
     static constexpr int kPause = 19, kEscape = 27, kSubtract = 109, kShift = 16, kLeft = 37;
     void followCursorLeft(int vk) {
@@ -66,8 +70,9 @@ class KeyOracle : public KeyboardPort {
             return;
         } else if (vk == 9 || vk == 13 || (vk >= 38 && vk <= 40)) {
             afterLeft_ = false;
-        } else if (afterLeft_) {
-            afterLeftRecords_.insert(record_);
+        } else if (afterLeft_ && !collided_) {
+            collided_ = true;
+            overwritesBeforeCollision_ = sheet_.overwrites().size();
         }
     }
     static bool forbidden(int vk) {
@@ -75,9 +80,9 @@ class KeyOracle : public KeyboardPort {
                (vk >= 112 && vk <= 135) || (vk >= 166 && vk <= 183) || vk == 0 || vk > 254;
     }
     std::map<int, int> held_;
-    std::string record_;
-    bool afterLeft_ = false;
-    std::set<std::string> afterLeftRecords_;
+    const SheetPreview& sheet_;
+    bool afterLeft_ = false, collided_ = false;
+    size_t overwritesBeforeCollision_ = SIZE_MAX;
 };
 
 // The device pages in the order a fuzz input chooses them.
@@ -128,19 +133,19 @@ inline void checkTyped(MemoryProgram& w, const KeyOracle& keys) {
             "key " + std::to_string(keys.heldKeys().empty() ? 0 : *keys.heldKeys().begin()) +
                 " left down");
     w.sheet.finish();
-    for (const Overwrite& o : w.sheet.overwrites())
-        if (!keys.typedAfterCursorLeft(o.record))
-            fail("cell " + CellName(o.at) + " overwritten: \"" + o.lost + "\" (" + o.lostRecord +
-                 ") by \"" + o.value + "\" (" + o.record + ")");
+    const auto& overwrites = w.sheet.overwrites();
+    const size_t telling = std::min(overwrites.size(), keys.overwritesBeforeCollision());
+    for (const Overwrite& o : std::span(overwrites).first(telling))
+        fail("cell " + CellName(o.at) + " overwritten: \"" + o.lost + "\" (" + o.lostRecord +
+             ") by \"" + o.value + "\" (" + o.record + ")");
 }
 
-// Names each queued record, for the sheet preview and the key oracle, by its number and
-// its text.
+// Names each queued record for the sheet preview by its number and text, and tells the
+// key oracle where a record begins.
 inline void nameRecords(MemoryProgram& w, KeyOracle& keys) {
     w.frm.pipeline.setRecordListener([&w, &keys, number = 0](const std::string& record) mutable {
-        const std::string label = "record " + std::to_string(++number) + " " + record;
-        w.sheet.beginRecord(label);
-        keys.beginRecord(label);
+        w.sheet.beginRecord("record " + std::to_string(++number) + " " + record);
+        keys.beginRecord();
     });
 }
 

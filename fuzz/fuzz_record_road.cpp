@@ -64,7 +64,7 @@ struct RoadWorld : MemoryProgram {
         frm.colourPlaces.fourColourOrder = &fourColours;
         frm.colourPlaces.sevenColourOrder = &sevenColours;
         frm.pipeline.setParsers(parsers);
-        nameRecords(*this, keys);
+        nameRecords(*this);
     }
 
     void choose(std::span<const uint8_t> h) {

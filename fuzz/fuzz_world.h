@@ -38,7 +38,7 @@ class KeyOracle : public KeyboardPort {
             ++held_[event.vk];
         else
             held_.erase(event.vk);
-        if (event.press) followCursorLeft(event.vk);
+        if (event.press) followCursorKeys(event.vk);
     }
 
     // Keys still down, but for Pause, Escape and Subtract, which the key sink presses
@@ -50,30 +50,29 @@ class KeyOracle : public KeyboardPort {
         return keys;
     }
 
-    // A cursor move waits after its key; a '%' typed as a cursor-left does not.
-    void waited(int) override { afterLeft_ = false; }
+    // A cursor move waits after its key; a character typed as a cursor key ('%' is Left,
+    // '&' Up, an apostrophe Right, '(' Down) does not.
+    void waited(int) override { pendingCursorKey_ = 0; }
 
-    // A new record's keys come next.
-    void beginRecord() { afterLeft_ = false; }
-    // A '%' inside a value is typed as a cursor-left, and the characters after it land in
-    // the cell it went to: a known collision of malformed values, which puts every later
-    // record one cell off. The overwrites the sheet preview had counted before the first
-    // such character are the ones that tell of a fault; all of them when none was typed.
+    // A character typed as a cursor key moves the cursor off the record's cells, and
+    // what follows lands in the wrong cells: a known collision of malformed values, which
+    // puts every later record off as well. Only the '%' that ends a value is made good, by
+    // the move right after it. The overwrites the sheet preview had counted before the
+    // first such collision are the ones that tell of a fault; all of them when none came.
     size_t overwritesBeforeCollision() const { return overwritesBeforeCollision_; }
 
   private:
     static constexpr int kPause = 19, kEscape = 27, kSubtract = 109, kShift = 16, kLeft = 37;
-    void followCursorLeft(int vk) {
-        if (vk == kLeft) {
-            afterLeft_ = true;
-        } else if (vk == kPause || vk == kShift) {
-            return;
-        } else if (vk == 9 || vk == 13 || (vk >= 38 && vk <= 40)) {
-            afterLeft_ = false;
-        } else if (afterLeft_ && !collided_) {
+    static bool cursorKey(int vk) { return vk >= 37 && vk <= 40; }
+    static bool moveKey(int vk) { return vk == 9 || vk == 13 || cursorKey(vk); }
+    void followCursorKeys(int vk) {
+        if (vk == kPause || vk == kShift) return;
+        const bool madeGood = pendingCursorKey_ == kLeft && moveKey(vk);
+        if (pendingCursorKey_ && !madeGood && !collided_) {
             collided_ = true;
             overwritesBeforeCollision_ = sheet_.overwrites().size();
         }
+        pendingCursorKey_ = cursorKey(vk) ? vk : 0;
     }
     static bool forbidden(int vk) {
         return (vk >= 41 && vk <= 44) || vk == 47 || (vk >= 91 && vk <= 95) ||
@@ -81,7 +80,8 @@ class KeyOracle : public KeyboardPort {
     }
     std::map<int, int> held_;
     const SheetPreview& sheet_;
-    bool afterLeft_ = false, collided_ = false;
+    int pendingCursorKey_ = 0;
+    bool collided_ = false;
     size_t overwritesBeforeCollision_ = SIZE_MAX;
 };
 
@@ -140,12 +140,10 @@ inline void checkTyped(MemoryProgram& w, const KeyOracle& keys) {
              ") by \"" + o.value + "\" (" + o.record + ")");
 }
 
-// Names each queued record for the sheet preview by its number and text, and tells the
-// key oracle where a record begins.
-inline void nameRecords(MemoryProgram& w, KeyOracle& keys) {
-    w.frm.pipeline.setRecordListener([&w, &keys, number = 0](const std::string& record) mutable {
+// Names each queued record for the sheet preview by its number and text.
+inline void nameRecords(MemoryProgram& w) {
+    w.frm.pipeline.setRecordListener([&w, number = 0](const std::string& record) mutable {
         w.sheet.beginRecord("record " + std::to_string(++number) + " " + record);
-        keys.beginRecord();
     });
 }
 

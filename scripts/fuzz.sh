@@ -112,8 +112,12 @@ coverage() {
         objects+=(-object "$cov/fuzz/$target")
     done
     llvm-profdata-14 merge -sparse "$cov"/profiles/*.profraw -o "$cov/fuzz.profdata"
+    # Every folder but the parsers and the pipeline is left out, whatever form the paths
+    # take in the coverage data (ccache may make them relative).
     llvm-cov-14 report -instr-profile="$cov/fuzz.profdata" "${objects[@]:1}" \
-        "$PWD/src/parsers" "$PWD/src/pipeline"
+        -ignore-filename-regex='(^|/)(dialogs|output|platform|serial|shell|world|gui|program|tools|fuzz)/|^/usr/' \
+        2>/dev/null | awk 'NR == 1 {$1 = "file"; $8 = "lines"; $9 = "missed"; $10 = "cover"}
+                           !/^-/ {printf "%-42s %7s %7s %8s\n", $1, $8, $9, $10}'
 }
 
 make_seeds

@@ -168,12 +168,14 @@ const Kind kKinds[] = {
       "L 95.13a -1.24b  2.35dL  0.13da -0.06db  0.04dE  0.15R4\r\n"},
      50},
     // A garbled a block leaves the record without its b block; its deltas must still go
-    // beside it, not onto the record above.
+    // beside it, not onto the record above. Deltas whose values were swallowed by a garbled
+    // record have no row to go beside.
     {"seven-colour colour analysis garbled",
      "Blatt3",
      {"DV C 51% M 49% Y 49% O 51% G 50% B 52% K 51%\r\n", "L 94.54a -0\xFF\xFF\xFF%.06b  3.42\r\n",
       "dL  0.74da  0.11db  0.30dE  0.45R1\r\n", "L 94.55a -0\xFF%.07b  3.43\r\n",
-      "dL  0.75da  0.12db  0.31dE  0.46R2\r\n"},
+      "dL  0.75da  0.12db  0.31dE  0.46R2\r\n", "Y 38.05x0.3220y0.3138\r\n",
+      "dY -0.21dx61.59 C 49.48 h164.4\r\n", "dL -0.92dC  0.07dH  0.68dE  1.26R3\r\n"},
      50},
     {"seven-colour colour analysis without reference numbers",
      "Blatt3",

@@ -14,6 +14,7 @@
 #include "platform/controls.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace qorva {
@@ -137,6 +138,8 @@ class SevenColourFamily : public InstrumentFamily {
     KeySink& keys_;
     FieldHelpers& fields_;
     bool contrastMarked_ = false;
+    // A row of colour-analysis values has just ended, and its deltas may go beside it.
+    bool valuesRowWaiting_ = false;
     RecordText deferred_;
 };
 
@@ -165,6 +168,9 @@ void SevenColourFamily::typeRecord(FamilyRecord&) {
 }
 
 Minimum SevenColourFamily::pass() {
+    // Any record that types cells of its own stands between earlier values and deltas.
+    if (std::string_view("CMOGBYKcTghDL").find(static_cast<char>(at(1))) != std::string_view::npos)
+        valuesRowWaiting_ = false;
     switch (at(1)) {
     case 'C':
         return cyan();
@@ -307,6 +313,7 @@ Minimum SevenColourFamily::yellow() {
         mwFA('X');
         mwFA2('Y');
         keys_.UReRet();
+        valuesRowWaiting_ = true;
     } else {
         del(23);
     }
@@ -552,6 +559,7 @@ Minimum SevenColourFamily::labOrLch() {
         mwFA2(marking);
         keys_.UReRet();
         rowEnded = true;
+        valuesRowWaiting_ = true;
     };
     if ((on(kLab) && at(9) == 'a') || (on(kLch) && at(9) == 'C')) {
         if (marked()) keys_.Farbe2('L');
@@ -601,6 +609,7 @@ Minimum SevenColourFamily::labOrLch() {
     if (cellsOn > 0 && !rowEnded) {
         keys_.LiO(cellsOn);
         keys_.UReRet();
+        valuesRowWaiting_ = true;
     }
     return 2;
 }
@@ -619,6 +628,7 @@ Minimum SevenColourFamily::delta() {
 // The deltas go on the row of the values they belong to, to the right of the values and
 // of their date and time. In the Tab-field layout the cursor already stands there.
 void SevenColourFamily::besideTheValues() {
+    valuesRowWaiting_ = false;
     keys_.OLiSRet();
     if (!tabFields()) keys_.ReUTab((marked() ? 6 : 3) + keys_.dateTimeCells());
 }
@@ -627,7 +637,7 @@ void SevenColourFamily::besideTheValues() {
 // chooses the Yxy values and their deltas: without the values there is no row to put
 // the deltas on.
 void SevenColourFamily::deltaYxy() {
-    if (!(both(kColourAnalysis, kDeltas) && on(kYxy))) {
+    if (!(both(kColourAnalysis, kDeltas) && on(kYxy)) || !valuesRowWaiting_) {
         del(29);
         return;
     }
@@ -658,7 +668,7 @@ void SevenColourFamily::deltaYxy() {
 // the values and their deltas.
 void SevenColourFamily::deltaLabOrLch() {
     RecordText& recBuf = buf();
-    if (!both(kColourAnalysis, kDeltas)) {
+    if (!both(kColourAnalysis, kDeltas) || !valuesRowWaiting_) {
         del(38);
         return;
     }

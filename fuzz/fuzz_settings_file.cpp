@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 using namespace qorva;
 using namespace qorva::fuzz;
@@ -44,6 +46,18 @@ void checkValid(QorvaApplication& app) {
     require(app.frm.pipeline.monitorLineLimit() >= 1, "a monitor without lines");
 }
 
+// The recent list is read only with a start file; without one it stays in the file but
+// is not shown at the next start.
+std::string shownAtTheNextStart(QorvaApplication& app) {
+    std::string values = controlValues(app);
+    if (!app.startopt.Choosedprgfile.Text().empty()) return values;
+    std::string kept;
+    std::istringstream lines(values);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Startopt.Prgfilelist=", 0) != 0) kept += line + "\n";
+    return kept;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -54,12 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         ProgramStart first(path);
         checkValid(first.app);
-        firstValues = controlValues(first.app);
+        firstValues = shownAtTheNextStart(first.app);
         first.app.Close();
     }
     ProgramStart second(path);
     checkValid(second.app);
-    const std::string secondValues = controlValues(second.app);
+    const std::string secondValues = shownAtTheNextStart(second.app);
     if (secondValues != firstValues)
         fail("saved and loaded again, the controls differ:\n" + firstValues + "---\n" +
              secondValues);

@@ -35,7 +35,9 @@ done
 all=(fuzz_record_road fuzz_line_assembly fuzz_plate_reader fuzz_settings_file fuzz_start_options)
 ((${#targets[@]})) || targets=("${all[@]}")
 
-export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER-ccache}
+if command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER-ccache}
+fi
 jobs=$(nproc)
 cmake --preset fuzz >/dev/null
 nice -n 10 cmake --build --preset fuzz -j "$jobs"

@@ -92,11 +92,11 @@ run() {
         -artifact_prefix="$build/findings/$target-" "$corpus" "$build/seeds/$target" \
         >"$build/stats/$target.log" 2>&1; then
         tail -n 40 "$build/stats/$target.log"
-        echo "FINDING in $target: $(grep -o "Test unit written to .*" "$build/stats/$target.log" |
+        echo "FINDING in $target: $(grep -ao "Test unit written to .*" "$build/stats/$target.log" |
             tail -n 1)" >&2
         return 1
     fi
-    grep -E "^stat::(number_of_executed_units|average_exec_per_sec)" "$build/stats/$target.log"
+    grep -aE "^stat::(number_of_executed_units|average_exec_per_sec)" "$build/stats/$target.log"
 }
 
 # Line coverage of the parsers and the pipeline over every corpus, through the targets

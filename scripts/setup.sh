@@ -3,11 +3,13 @@
 # The Wayland port needs libwayland-client, libxkbcommon and wayland-scanner (libwayland-dev).
 # The window needs Qt 6 Widgets (its tests run offscreen with Qt Test) and a font with
 # every glyph of its German texts (DejaVu). python3 checks the include rules.
+# Fuzzing needs clang with its libFuzzer and sanitizer runtimes (libclang-rt-dev) and the
+# llvm-14 tools for its coverage figures.
 # --with-calc adds what the end-to-end test against LibreOffice Calc needs; --with-packaging
 # what building and checking the Debian package needs.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libgtest-dev libcli11-dev clang-format libx11-dev libxtst-dev libevdev-dev libwayland-dev libxkbcommon-dev qt6-base-dev fonts-dejavu-core python3 xvfb x11-xkb-utils xkb-data)
+packages=(g++ cmake make pkg-config libgtest-dev libcli11-dev clang-format libx11-dev libxtst-dev libevdev-dev libwayland-dev libxkbcommon-dev qt6-base-dev fonts-dejavu-core python3 xvfb x11-xkb-utils xkb-data clang libclang-rt-dev llvm-14)
 for option in "$@"; do
     case $option in
     --with-calc) packages+=(libreoffice-calc libreoffice-gtk3 sway python3-uno xdotool) ;;

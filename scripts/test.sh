@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the optimised build, then the sanitizer build (each with the
-# end-to-end test against LibreOffice Calc), and checks the formatting of the sources.
+# end-to-end test against LibreOffice Calc), checks the formatting of the sources, and
+# fuzzes every reader of outside input for a minute each (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --with-calc
@@ -28,4 +29,5 @@ bash scripts/test_package.sh
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
+bash scripts/fuzz.sh
 echo "all tests passed"

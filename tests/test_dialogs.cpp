@@ -240,6 +240,32 @@ TEST(StartOptions, ThePageButtonsChooseAndOpenThePageEntries) {
     EXPECT_EQ(windows.closed.back(), &start.form);
 }
 
+// File names a settings file reads differently unless written with care: blanks at either
+// end, quotes, a name longer than the highest length code; and one it cannot hold at all.
+TEST(StartOptions, AnyFileNameComesBackFromTheSettingsFileOrIsNotTaken) {
+    const std::string path = settingsPath();
+    std::remove(path.c_str());
+    const std::string longName = "/" + std::string(300, 'x') + ".ods";
+    const Files recent{longName, "\"/q.ods\"", " /lead.ods", "/trail.ods\t"};
+    {
+        AppWorld w(path);
+        TStartopt& start = w.app.startopt;
+        for (auto file = recent.rbegin(); file != recent.rend(); ++file) start.OpenCanClose(*file);
+        start.OpenCanClose("/line\nfeed.ods");
+        start.OpenSWCanClose("/page\n[allg]\nAP=1");
+        start.OpenVCCanClose(" /page.ods ");
+        EXPECT_EQ(start.Prgfilelist.Items(), recent) << "a name with a line feed is not taken";
+        EXPECT_EQ(start.SWDensPrg.Text(), "");
+        w.app.Close();
+    }
+    AppWorld again(path);
+    const TStartopt& start = again.app.startopt;
+    EXPECT_EQ(start.Choosedprgfile.Text(), longName);
+    EXPECT_EQ(start.Prgfilelist.Items(), recent);
+    EXPECT_EQ(start.DensVC.Text(), " /page.ods ");
+    EXPECT_EQ(again.frm.densito.ActivePageIndex(), 2);
+}
+
 TEST(StartOptions, TheChoicesComeBackFromTheSettingsFile) {
     const std::string path = settingsPath();
     std::remove(path.c_str());

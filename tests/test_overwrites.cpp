@@ -55,6 +55,11 @@ const Kind kKinds[] = {
     {"dot gain with reference", "Blatt5", {"K050%012%\r\n", "C040%013%\r\n", "M030%014%\r\n"}, 73},
     {"dot gain", "Blatt5", {"K050%012%\r\n", "C040%013%\r\n", "M030%014%\r\n"}, 73, {71}},
     {"trapping", "Blatt5", {"TCM 25%\r\n", "TMY 26%\r\n", "TCY 27%\r\n"}, 73},
+    // Characters after the '%' would land in the cell its cursor-left went to.
+    {"trapping with characters after the '%'",
+     "Blatt5",
+     {"TCM 25%ab\r\n", "TMY 26%\n", "TCY 27%9\r\n"},
+     73},
     {"tone value", "Blatt5", {"K 50%\r\n", "C 40%\r\n", "M 30%\r\n"}, 73},
     {"density difference", "Blatt5", {"KD   0.05U\r\n", "MD  -0.06D\r\n", "YD   0.07U\r\n"}, 73},
     {"dot-gain difference with reference",
@@ -161,6 +166,16 @@ const Kind kKinds[] = {
       "L 90.01 C 45.12 h123.4\r\n", "dL  0.12dC -0.05dH  0.03dE  0.14R2\r\n",
       "Y 45.12x0.3127y0.3290\r\n", "dY  0.12dx0.0012dy-0.001R3\r\n",
       "L 95.13a -1.24b  2.35dL  0.13da -0.06db  0.04dE  0.15R4\r\n"},
+     50},
+    // A garbled a block leaves the record without its b block; its deltas must still go
+    // beside it, not onto the record above. Deltas whose values were swallowed by a garbled
+    // record have no row to go beside.
+    {"seven-colour colour analysis garbled",
+     "Blatt3",
+     {"DV C 51% M 49% Y 49% O 51% G 50% B 52% K 51%\r\n", "L 94.54a -0\xFF\xFF\xFF%.06b  3.42\r\n",
+      "dL  0.74da  0.11db  0.30dE  0.45R1\r\n", "L 94.55a -0\xFF%.07b  3.43\r\n",
+      "dL  0.75da  0.12db  0.31dE  0.46R2\r\n", "Y 38.05x0.3220y0.3138\r\n",
+      "dY -0.21dx61.59 C 49.48 h164.4\r\n", "dL -0.92dC  0.07dH  0.68dE  1.26R3\r\n"},
      50},
     {"seven-colour colour analysis without reference numbers",
      "Blatt3",

@@ -65,3 +65,25 @@ TEST(Profile, WritesInPlaceAndKeepsEverythingElse) {
     EXPECT_EQ(test::readText(path), ini.text());
     EXPECT_NE(ini.save("/no/such/dir/qorva.ini"), "");
 }
+
+// Values as file dialogs may return them: each reads back as written, and a line feed,
+// which would end the line and start keys of its own, is refused.
+TEST(Profile, EveryValueReadsBackAsWritten) {
+    const std::string values[] = {
+        " leading", "trailing\t",      "\"quoted\"",      "\"", "cr at end\r", "in\rside",
+        "x = y",    "; not a comment", "[not a section]", ""};
+    for (const bool crlf : {true, false}) {
+        ProfileFile ini = ProfileFile::parse(crlf ? "[a]\r\n" : "[a]\n");
+        for (size_t k = 0; k < std::size(values); ++k)
+            ASSERT_TRUE(ini.WritePrivateProfileString("a", "k" + std::to_string(k), values[k]));
+        const ProfileFile again = ProfileFile::parse(ini.text());
+        for (size_t k = 0; k < std::size(values); ++k)
+            EXPECT_EQ(again.GetPrivateProfileString("a", "k" + std::to_string(k), "-", 99),
+                      values[k])
+                << (crlf ? "CRLF " : "LF ") << k;
+    }
+    ProfileFile ini = ProfileFile::parse("[a]\r\nk=old\r\n");
+    EXPECT_FALSE(ini.WritePrivateProfileString("a", "k", "/home/x\n[allg]\nAP=1"));
+    EXPECT_FALSE(ini.WritePrivateProfileString("a\nb", "k", "v"));
+    EXPECT_EQ(ini.text(), "[a]\r\nk=old\r\n");
+}

@@ -23,9 +23,16 @@ TEdit& readOnly(TEdit& edit) {
 }
 
 // A length code is the character 48 + n; the path under its companion key is read with
-// that width.
+// that width. The highest code, 255, stands for 207 or more: the path is read whole.
 int lengthOf(const std::string& code) {
-    return code.empty() ? 0 : static_cast<unsigned char>(code[0]) - '0';
+    constexpr int kHighestCode = 255 - '0';
+    const int length = code.empty() ? 0 : static_cast<unsigned char>(code[0]) - '0';
+    return length >= kHighestCode ? static_cast<int>(ProfileFile::kMaxBytes) : length;
+}
+
+// A file name with a line feed cannot be kept in the settings file, whose values are lines.
+bool keepable(const std::string& file) {
+    return file.find('\n') == std::string::npos;
 }
 
 constexpr const char* kChooseFile = "Prg/File Wahl";
@@ -178,6 +185,7 @@ void TStartopt::PrgFilewahlsw4Click() {
 // The chosen file goes in front, an earlier choice of it is dropped, and the oldest goes
 // when there are more than five; the front entry is selected, so it is the start file.
 void TStartopt::OpenCanClose(const std::string& file) {
+    if (!keepable(file)) return;
     std::vector<std::string> recent{file};
     for (const auto& entry : Prgfilelist.Items())
         if (entry != file && recent.size() < kRecentFiles) recent.push_back(entry);
@@ -203,6 +211,7 @@ void TStartopt::OpenVCCanClose(const std::string& file) {
 }
 
 void TStartopt::showPageFile(size_t page, const std::string& file) {
+    if (!keepable(file)) return;
     pageEdits_[page]->setText(file);
     pageEdits_[page]->setHint(file);
     if (pageOpenButtons[page]) pageOpenButtons[page]->setHint(file);

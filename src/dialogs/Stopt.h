@@ -74,7 +74,8 @@ class TStartopt {
     void PrgFilewahlsw2Click();
     void PrgFilewahlsw3Click();
     void PrgFilewahlsw4Click();
-    // A confirmed start file goes to the front of the recent list.
+    // A confirmed start file goes to the front of the recent list. A file name with a line
+    // feed, which the settings file cannot keep, is not taken.
     void OpenCanClose(const std::string& file);
     void OpenSWCanClose(const std::string& file);
     void Open4FarbCanClose(const std::string& file);

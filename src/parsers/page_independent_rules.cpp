@@ -44,10 +44,11 @@ void PageIndependentRules(const ParserContext& ctx, const std::string& colourSet
         keys.UReRet();
     }
     // Rule 7, trapping: the '%' typed as cursor-left is made good by the move right after it;
-    // without a marking the cursor-left has left the record.
+    // without a marking the cursor-left has left the record. The value ends at the '%':
+    // characters after it would be typed into the cell the cursor-left went to.
     if (flags.checked(69) && Length(recBuf) >= 7 && at(1) == 'T' && at(7) == '%') {
         markingCell("TR-" + Copy(recBuf, 2, 2));
-        keys.Farbe(Copy(recBuf, 4, 6));
+        keys.Farbe(Copy(recBuf, 4, 4));
         keys.ReTab(marking);
         keys.Datumzeitaus();
         endOfValue();

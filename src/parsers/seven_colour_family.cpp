@@ -14,6 +14,7 @@
 #include "platform/controls.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace qorva {
@@ -133,6 +134,8 @@ class SevenColourFamily : public InstrumentFamily {
     KeySink& keys_;
     FieldHelpers& fields_;
     bool contrastMarked_ = false;
+    // A row of colour-analysis values has just ended, and its deltas may go beside it.
+    bool valuesRowWaiting_ = false;
     RecordText deferred_;
 };
 
@@ -161,6 +164,9 @@ void SevenColourFamily::typeRecord(FamilyRecord&) {
 }
 
 Minimum SevenColourFamily::pass() {
+    // Any record that types cells of its own stands between earlier values and deltas.
+    if (std::string_view("CMOGBYKcTghDL").find(static_cast<char>(at(1))) != std::string_view::npos)
+        valuesRowWaiting_ = false;
     switch (at(1)) {
     case 'C':
         return cyan();
@@ -303,6 +309,7 @@ Minimum SevenColourFamily::yellow() {
         mwFA('X');
         mwFA2('Y');
         keys_.UReRet();
+        valuesRowWaiting_ = true;
     } else {
         del(23);
     }
@@ -537,9 +544,22 @@ Minimum SevenColourFamily::labOrLch() {
         del(23);
         return 2;
     }
+    // Cells the values moved on, and whether the last block ended the row.
+    int cellsOn = 0;
+    bool rowEnded = false;
+    const auto value = [&](unsigned char marking) {
+        mwFA(marking);
+        cellsOn += marked() ? 2 : 1;
+    };
+    const auto lastValue = [&](unsigned char marking) {
+        mwFA2(marking);
+        keys_.UReRet();
+        rowEnded = true;
+        valuesRowWaiting_ = true;
+    };
     if ((on(kLab) && at(9) == 'a') || (on(kLch) && at(9) == 'C')) {
         if (marked()) keys_.Farbe2('L');
-        mwFA(' ');
+        value(' ');
     } else {
         del(8);
     }
@@ -547,14 +567,13 @@ Minimum SevenColourFamily::labOrLch() {
         switch (at(1)) {
         case 'a':
             if (on(kLab))
-                mwFA('A');
+                value('A');
             else
                 del(8);
             break;
         case 'b':
             if (on(kLab)) {
-                mwFA2('B');
-                keys_.UReRet();
+                lastValue('B');
             } else {
                 del(7);
             }
@@ -564,15 +583,14 @@ Minimum SevenColourFamily::labOrLch() {
         case 'C':
             if (on(kLch)) {
                 if (marked()) keys_.Farbe2('C');
-                mwFA(' ');
+                value(' ');
             } else {
                 del(8);
             }
             break;
         case 'h':
             if (on(kLch)) {
-                mwFA2('H');
-                keys_.UReRet();
+                lastValue('H');
             } else {
                 del(7);
             }
@@ -580,6 +598,14 @@ Minimum SevenColourFamily::labOrLch() {
         default:
             break;
         }
+    }
+    // A record cut short or garbled before its last block still ends its row where the
+    // last block would have, so the deltas that follow go beside it and not onto the row
+    // above.
+    if (cellsOn > 0 && !rowEnded) {
+        keys_.LiO(cellsOn);
+        keys_.UReRet();
+        valuesRowWaiting_ = true;
     }
     return 2;
 }
@@ -598,6 +624,7 @@ Minimum SevenColourFamily::delta() {
 // The deltas go on the row of the values they belong to, to the right of the values and
 // of their date and time. In the Tab-field layout the cursor already stands there.
 void SevenColourFamily::besideTheValues() {
+    valuesRowWaiting_ = false;
     keys_.OLiSRet();
     if (!tabFields()) keys_.ReUTab((marked() ? 6 : 3) + keys_.dateTimeCells());
 }
@@ -606,7 +633,7 @@ void SevenColourFamily::besideTheValues() {
 // chooses the Yxy values and their deltas: without the values there is no row to put
 // the deltas on.
 void SevenColourFamily::deltaYxy() {
-    if (!(both(kColourAnalysis, kDeltas) && on(kYxy))) {
+    if (!(both(kColourAnalysis, kDeltas) && on(kYxy)) || !valuesRowWaiting_) {
         del(29);
         return;
     }
@@ -637,7 +664,7 @@ void SevenColourFamily::deltaYxy() {
 // the values and their deltas.
 void SevenColourFamily::deltaLabOrLch() {
     RecordText& recBuf = buf();
-    if (!both(kColourAnalysis, kDeltas)) {
+    if (!both(kColourAnalysis, kDeltas) || !valuesRowWaiting_) {
         del(38);
         return;
     }

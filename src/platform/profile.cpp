@@ -109,10 +109,22 @@ std::string ProfileFile::GetPrivateProfileString(const std::string& section, con
     return value.substr(0, static_cast<size_t>(size - 1));
 }
 
-void ProfileFile::WritePrivateProfileString(const std::string& section, const std::string& key,
+namespace {
+
+// True when the value read from "key=value" would differ from value.
+bool needsQuotes(const std::string& value) {
+    std::string key, read;
+    keyLine("k=" + value, key, read);
+    return read != value || (!value.empty() && value.back() == '\r');
+}
+
+} // namespace
+
+bool ProfileFile::WritePrivateProfileString(const std::string& section, const std::string& key,
                                             const std::string& value) {
+    if ((section + key + value).find('\n') != std::string::npos) return false;
     const Located at = locate(section, key);
-    const std::string line = key + "=" + value;
+    const std::string line = key + "=" + (needsQuotes(value) ? '"' + value + '"' : value);
     if (at.keyLine >= 0) {
         lines_[static_cast<size_t>(at.keyLine)] = line;
     } else if (at.sectionLine >= 0) {
@@ -121,6 +133,7 @@ void ProfileFile::WritePrivateProfileString(const std::string& section, const st
         lines_.push_back("[" + section + "]");
         lines_.push_back(line);
     }
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>>

@@ -24,8 +24,12 @@ class ProfileFile {
     // The value of key in section, or fallback; at most size - 1 characters.
     std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                         const std::string& fallback, int size) const;
-    // Sets key in section, adding the section or the key when they are missing.
-    void WritePrivateProfileString(const std::string& section, const std::string& key,
+    // Sets key in section, adding the section or the key when they are missing. A value
+    // that would not read back as written (blanks at either end, quotes around it, a CR
+    // at its end) is written in quotes, which the reader takes off. False, and nothing
+    // written, when section, key or value holds a line feed: it would end the line, and
+    // what follows would be read as keys of their own.
+    bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                    const std::string& value);
     // Every key=value of a section, in file order.
     std::vector<std::pair<std::string, std::string>> entries(const std::string& section) const;

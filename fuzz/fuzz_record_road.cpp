@@ -46,8 +46,8 @@ std::string colourOrder(size_t size, unsigned n) {
 class CheckedParsers : public Parsers {
   public:
     using Parsers::Parsers;
-    void Testrcv(const TControl* Sender, const char* DataPtr, int DataSize) override {
-        Parsers::Testrcv(Sender, DataPtr, DataSize);
+    void Testrcv(const RecordText& record) override {
+        Parsers::Testrcv(record);
         const std::string& recBuf = ctx_.state.RecBuf;
         require(recBuf.empty() || recBuf == " ", "RecBuf holds \"" + recBuf + "\" after a record");
     }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace qorva;
@@ -220,4 +223,24 @@ TEST(SerialPort, AttachedAndDetachedHandles) {
     EXPECT_EQ(w.data.size(), 1u);
     char buffer[32];
     EXPECT_EQ(detached->read(buffer, sizeof buffer), 11) << "the detached line stays open";
+}
+
+// A port the user may not open names the group to join: the device's own group where
+// that group may read and write it, dialout otherwise.
+TEST(SerialPort, APortWithoutPermissionNamesTheGroupToJoin) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file a group";
+    const std::string device = testing::TempDir() + "group-device";
+    std::ofstream{device};
+    const gid_t uucp = 10, dialout = 20;
+    struct Case {
+        gid_t group;
+        mode_t mode;
+        const char* expected;
+    };
+    for (const Case& c : {Case{uucp, 0660, "uucp"}, Case{uucp, 0600, "dialout"},
+                          Case{0, 0660, "dialout"}, Case{dialout, 0620, "dialout"}}) {
+        ASSERT_EQ(chown(device.c_str(), 0, c.group), 0);
+        ASSERT_EQ(chmod(device.c_str(), c.mode), 0);
+        EXPECT_EQ(SerialGroupFor(device), c.expected) << c.group << " " << c.mode;
+    }
 }

@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qorva {
@@ -194,11 +196,24 @@ class PosixLine : public SerialLine {
 
 } // namespace
 
+std::string SerialGroupFor(const std::string& device) {
+    struct stat status {};
+    const mode_t groupReadWrite = S_IRGRP | S_IWGRP;
+    if (::stat(device.c_str(), &status) == 0 && status.st_gid != 0 &&
+        (status.st_mode & groupReadWrite) == groupReadWrite)
+        if (const group* owner = getgrgid(status.st_gid)) return owner->gr_name;
+    return "dialout";
+}
+
 std::unique_ptr<SerialLine> PosixSerialPorts::open(const std::string& device) {
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const LineError error = systemError(LineCall::Open);
-        return openFailed(error.kind, error.text);
+        if (error.kind != LineError::Kind::NoPermission) return openFailed(error.kind, error.text);
+        // Say how to get the permission: serial ports are opened by a group's members.
+        const std::string group = SerialGroupFor(device);
+        return openFailed(error.kind, error.text + " (join the group " + group +
+                                          ": sudo adduser $USER " + group + ", then log in again)");
     }
     // Exclusive use: a lock against other programs (it holds for root as well), and the
     // terminal's exclusive mode against plain opens.

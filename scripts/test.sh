@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the optimised build, then the sanitizer build (each with the
-# end-to-end test against LibreOffice Calc), checks the formatting of the sources, and
-# fuzzes every reader of outside input for a minute each (scripts/fuzz.sh).
+# Builds and runs every test: the optimised build with the end-to-end tests against
+# LibreOffice Calc, then the sanitizer build without them (typing at Calc's pace takes a
+# quarter of an hour a run; the sanitizers cover the same code in the port's own tests),
+# the build without Qt, the include rules, the Debian package, the formatting of the
+# sources, and a minute of fuzzing for every reader of outside input (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --with-calc

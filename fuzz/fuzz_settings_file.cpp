@@ -17,15 +17,17 @@ using namespace qorva::fuzz;
 namespace {
 
 void checkChoices(const TControl& control) {
-    const auto within = [&control](int index, size_t items) {
-        require(index >= 0 && static_cast<size_t>(index) < items,
+    const auto within = [&control](int index, size_t items, int lowest = 0) {
+        require(index >= lowest && index < static_cast<int>(items),
                 control.Name() + " chose item " + std::to_string(index) + " of " +
                     std::to_string(items));
     };
     if (const auto* group = dynamic_cast<const TRadioGroup*>(&control))
         within(group->ItemIndex(), group->Items().size());
     else if (const auto* combo = dynamic_cast<const TComboBox*>(&control))
-        within(combo->ItemIndex(), combo->Items().size());
+        // Item -1: the combo box holds a text of its own (a typed bit rate, or a stored
+        // index beyond its items).
+        within(combo->ItemIndex(), combo->Items().size(), -1);
     else if (const auto* pages = dynamic_cast<const TPageControl*>(&control))
         within(pages->ActivePageIndex(), pages->Children().size());
     for (const TControl* child : control.Children()) checkChoices(*child);

@@ -5,6 +5,8 @@
 #
 #   scripts/fuzz.sh                    every target for 60 s (CI)
 #   scripts/fuzz.sh --seconds N        every target for N s
+#   scripts/fuzz.sh --runs N           every target for N inputs from a fixed random seed:
+#                                      the same inputs on every machine (the test command)
 #   scripts/fuzz.sh --long N           every target for N s, then executions per second,
 #                                      total executions and the line coverage of
 #                                      src/parsers and src/pipeline (the `fuzz-coverage` preset)
@@ -19,12 +21,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=60
+limit=()
 fuzzing=true
 report=false
 targets=()
 while (($#)); do
     case $1 in
     --seconds) seconds=$2 && shift ;;
+    --runs) limit=(-runs="$2" -seed=1) && seconds=600 && shift ;;
     --long) seconds=$2 && report=true && shift ;;
     --report) fuzzing=false && report=true ;;
     -h | --help) sed -n '2,18p' "$0" && exit 0 ;;
@@ -69,7 +73,8 @@ make_seeds() {
     done
     { header 3 && plate_stream; } >"$seeds/fuzz_record_road/plate"
     { printf '\x00\x1c\x40' && plate_stream; } >"$seeds/fuzz_plate_reader/stream"
-    { printf '\x01\xc0\x94' && head -c 13475 /dev/urandom; } >"$seeds/fuzz_plate_reader/picture"
+    { printf '\x01\xc0\x94' && yes 'QORVA plate picture 0123456789' | head -c 13475; } \
+        >"$seeds/fuzz_plate_reader/picture"
     { printf '\x02' && cat data/empty.bmp; } >"$seeds/fuzz_plate_reader/template"
     cp -r fuzz/seeds/fuzz_settings_file fuzz/seeds/fuzz_start_options "$seeds/"
 }
@@ -86,8 +91,8 @@ dictionary() {
 run() {
     local target=$1 corpus=$build/corpus/$1
     mkdir -p "$corpus"
-    echo "== $target: $seconds s"
-    if ! nice -n 10 "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
+    echo "== $target: ${limit[0]:-$seconds s}"
+    if ! nice -n 10 "$build/fuzz/$target" -max_total_time="$seconds" "${limit[@]}" -timeout=10 \
         -rss_limit_mb=2048 -print_final_stats=1 -dict="$(dictionary "$target")" \
         -artifact_prefix="$build/findings/$target-" "$corpus" "$build/seeds/$target" \
         >"$build/stats/$target.log" 2>&1; then

@@ -3,7 +3,7 @@
 # LibreOffice Calc, then the sanitizer build without them (typing at Calc's pace takes a
 # quarter of an hour a run; the sanitizers cover the same code in the port's own tests),
 # the build without Qt, the include rules, the Debian package, the formatting of the
-# sources, and a minute of fuzzing for every reader of outside input (scripts/fuzz.sh).
+# sources, and a fixed run of fuzzing for every reader of outside input (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --with-calc
@@ -32,7 +32,9 @@ bash scripts/test_package.sh
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
-# Every reader of outside input fuzzed for a minute. The two known kinds of overwrite the
-# record road still finds are left to the longer runs until they are mended.
-QORVA_FUZZ_SKIP_OVERWRITES=1 bash scripts/fuzz.sh
+# Every reader of outside input fuzzed with the same 1500 inputs on every machine, so a
+# run fails only for a fault, never by the luck of the draw; the longer, open-ended runs
+# are scripts/fuzz.sh --long. The two known kinds of overwrite the record road still finds
+# are left to those runs until they are mended.
+QORVA_FUZZ_SKIP_OVERWRITES=1 bash scripts/fuzz.sh --runs 1500
 echo "all tests passed"

@@ -73,7 +73,7 @@ make_seeds() {
     done
     { header 3 && plate_stream; } >"$seeds/fuzz_record_road/plate"
     { printf '\x00\x1c\x40' && plate_stream; } >"$seeds/fuzz_plate_reader/stream"
-    { printf '\x01\xc0\x94' && yes 'QORVA plate picture 0123456789' | head -c 13475; } \
+    { printf '\x01\xc0\x94' && head -c 13475 /dev/zero | tr '\0' '\245'; } \
         >"$seeds/fuzz_plate_reader/picture"
     { printf '\x02' && cat data/empty.bmp; } >"$seeds/fuzz_plate_reader/template"
     cp -r fuzz/seeds/fuzz_settings_file fuzz/seeds/fuzz_start_options "$seeds/"

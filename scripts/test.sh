@@ -34,7 +34,6 @@ clang-format --dry-run --Werror "${sources[@]}"
 
 # Every reader of outside input fuzzed with the same 1500 inputs on every machine, so a
 # run fails only for a fault, never by the luck of the draw; the longer, open-ended runs
-# are scripts/fuzz.sh --long. The two known kinds of overwrite the record road still finds
-# are left to those runs until they are mended.
-QORVA_FUZZ_SKIP_OVERWRITES=1 bash scripts/fuzz.sh --runs 1500
+# are scripts/fuzz.sh --long.
+bash scripts/fuzz.sh --runs 1500
 echo "all tests passed"

@@ -122,7 +122,10 @@ class Case:
     # Cells that must hold these texts in Calc, named as "C2": each value read back where
     # it belongs, a check of its own beside the comparison with the preview.
     cells: dict = field(default_factory=dict)
-    move_wait_ms: int = 0  # [keys] MoveWait in the program's settings file
+    toolkit: str = "gtk3"  # Calc's: "gtk3" as desktops run it, or its plain X11 one, "gen"
+    target: str = None  # the program's --target
+    # Runs while the program types, once the first byte is on the line; returns problems.
+    interlude: object = None
 
 
     def assignments(self):
@@ -177,6 +180,9 @@ def cases():
         Case("30 measurements sent at once", "us", numbered_densities(30), ON_PFI,
              interval_ms=0, values_down_c=numbered_values(30)),
         burst_case(),
+        Case("200 measurements in a burst", "us", numbered_densities(200), ON_PFI,
+             interval_ms=0, extra={"Burst": "1"}, values_down_c=numbered_values(200)),
+        target_lock_case(),
         Case("seven black first", "us", SEVEN, ON_SEVEN, layout=2, ini=BLACK_FIRST),
         Case("seven black first without marking", "de", SEVEN, ON_SEVEN, layout=1,
              ini=BLACK_FIRST, notation=1, extra={"CheckBox50": "0"}),
@@ -340,6 +346,8 @@ class Typing:
         self.sim, self.line = start_instrument(binaries, folder, records_path, case.interval_ms)
         command = [os.path.join(binaries, "qorva"), "--headless", "--keys", display.keys,
                    "--port", self.line]
+        if case.target:
+            command += ["--target", case.target]
         for assignment in case.assignments():
             command += ["--set", assignment]
         self.log = open(os.path.join(folder, "qorva.log"), "w")
@@ -448,12 +456,16 @@ def picture_problems(calc, display, case, expected, images, first_byte):
     return problems, arrived
 
 
+# The longest wait after a cursor move the program gives any application.
+LONGEST_MOVE_WAIT_MS = 300
+
+
 def typing_seconds(case):
     """About how long the program takes to type the case's records."""
     # Without bursts the program takes one queued record per 100 ms tick.
     seconds = len(case.records) * max(case.interval_ms, 100) / 1000
-    # A record takes up to four cursor moves, each followed by MoveWait.
-    return seconds + len(case.records) * 4 * case.move_wait_ms / 1000
+    # A record takes up to four cursor moves, each followed by the wait Calc needs.
+    return seconds + len(case.records) * 4 * LONGEST_MOVE_WAIT_MS / 1000
 
 
 def run_case(binaries, display, calc, case):
@@ -472,6 +484,8 @@ def run_case(binaries, display, calc, case):
         problems = []
         try:
             first_byte = typing.sending_started()
+            if case.interlude:
+                problems += case.interlude(display, calc)
             if picture_cells(expected):
                 found, arrived = picture_problems(calc, display, case, expected, images,
                                                   first_byte)
@@ -501,14 +515,30 @@ def run_case(binaries, display, calc, case):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+# Cases that also run on Calc's plain X11 toolkit, which no desktop uses but which takes
+# moves at once: typing must stay right there too.
+PLAIN_TOOLKIT_CASES = ["pfi layout 0", "four layout 2", "seven date and time in columns"]
+
+
+def plain_toolkit_cases():
+    chosen = [case for case in cases() if case.name in PLAIN_TOOLKIT_CASES]
+    for case in chosen:
+        case.name += " on the plain toolkit"
+        case.toolkit = "gen"
+    return chosen
+
+
 def run_tests(binaries, only):
-    chosen = [case for case in cases() if only is None or only in case.name]
+    chosen = [case for case in cases() + plain_toolkit_cases()
+              if only is None or only in case.name]
     failures = 0
-    for keymap, locale in KEYMAPS.items():
-        group = [case for case in chosen if case.keymap == keymap]
-        if group:
-            failures += run_session(binaries, lambda keymap=keymap: Display(keymap), locale,
-                                    group)
+    for toolkit in ("gtk3", "gen"):
+        for keymap, locale in KEYMAPS.items():
+            group = [case for case in chosen if case.keymap == keymap and case.toolkit == toolkit]
+            if group:
+                failures += run_session(
+                    binaries, lambda keymap=keymap, toolkit=toolkit: Display(keymap, toolkit),
+                    locale, group)
     print(f"Calc end-to-end: {len(chosen) - failures} of {len(chosen)} cases agree with the "
           "sheet preview")
     return 1 if failures else 0
@@ -522,21 +552,15 @@ WAYLAND_CASES = ["pfi layout 0", "pfi layout 1", "pfi layout 2", "pfi layout 3",
                  "pfi notation 0 us keymap", "pfi notation 1 us keymap",
                  "pfi notation 2 us keymap", "pfi date and time us keymap",
                  "four without marking de keymap", "pfi without marking", "200 measurements",
-                 "30 measurements sent at once"]
+                 "30 measurements sent at once", "200 measurements in a burst",
+                 "target lock: Writer takes the focus in a burst"]
 WAYLAND_LAYOUT = "de"
-
-
-# LibreOffice on GTK 3 takes a cursor move only well after it arrives, and characters sent
-# meanwhile overtake it.
-WAYLAND_MOVE_WAIT_MS = 150
-WAYLAND_SETTINGS = f"[keys]\r\nMoveWait={WAYLAND_MOVE_WAIT_MS}\r\n"
 
 
 def wayland_cases():
     chosen = [case for case in cases() if case.name in WAYLAND_CASES]
     for case in chosen:
         case.keymap = "us"  # the decimal key of Calc's locale
-        case.ini, case.move_wait_ms = WAYLAND_SETTINGS, WAYLAND_MOVE_WAIT_MS
     return chosen
 
 
@@ -606,6 +630,34 @@ def run_wayland_tests(binaries, only):
     print(f"Calc end-to-end under Wayland: {len(chosen) - failures} of {len(chosen)} cases "
           "agree with the sheet preview")
     return 1 if failures else 0
+
+
+def focus_taken_by_writer(display, calc):
+    """Once Calc shows the first values, a Writer document takes the focus, as a second
+    application would, for a few seconds; then Calc has it again. The problems: any text
+    typed into Writer."""
+    deadline = time.monotonic() + 60
+    while not calc.cells(3, 3)[1][2] and time.monotonic() < deadline:
+        time.sleep(0.05)
+    writer = calc.desktop.loadComponentFromURL("private:factory/swriter", "_blank", 0, ())
+    try:
+        time.sleep(4)
+        typed = writer.Text.getString()
+        display.focus(calc)
+        typed += writer.Text.getString()
+    finally:
+        writer.setModified(False)
+        writer.close(True)
+    display.focus(calc)
+    return [f"  typed into Writer while it had the focus: {typed!r}"] if typed else []
+
+
+def target_lock_case():
+    """With Calc as the target, records sent at once wait while another application has the
+    focus and are typed into Calc once it has the focus again."""
+    return Case("target lock: Writer takes the focus in a burst", "us", numbered_densities(60),
+                ON_PFI, interval_ms=0, extra={"Burst": "1"}, values_down_c=numbered_values(60),
+                target="libreoffice-calc", interlude=focus_taken_by_writer)
 
 
 def xdotool_loop(binaries, display, calc, records):
@@ -694,11 +746,10 @@ def run_wayland_benchmark(binaries):
     try:
         records = numbered_densities(100)
         print("100 PFI records sent at once into Calc under Wayland, first byte on the line to "
-              f"the last right cell, with {WAYLAND_SETTINGS.split()[1]}:")
+              "the last right cell, with the default settings:")
         for name, case in (("qorva at the default pace",
                             Case("paced", "us", records, ON_PFI, interval_ms=0)),
                            ("qorva with bursts on", burst_case())):
-            case.ini, case.move_wait_ms = WAYLAND_SETTINGS, WAYLAND_MOVE_WAIT_MS
             problems, seconds = run_case(binaries, sway, calc, case)
             if problems:
                 print(f"{name}: Calc does not show the 100 records as the preview does:")

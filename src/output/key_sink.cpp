@@ -45,6 +45,11 @@ void KeySink::tap(int vkCode, int scan) {
     send(vkCode, scan, false);
 }
 
+void KeySink::tapCharacter(int vkCode, int scan) {
+    tap(vkCode, scan);
+    if (vkCode >= vk::Prior && vkCode <= vk::Down) settle();
+}
+
 void KeySink::Delay(int ms) {
     ctx_.keyboard.waited(ms);
     ctx_.loop.delay(ms);
@@ -219,7 +224,7 @@ void KeySink::decimalKey() {
 }
 
 void KeySink::tapCharacterCode(unsigned char code) {
-    tap(SafeCharacterKey(code));
+    tapCharacter(SafeCharacterKey(code));
 }
 
 void KeySink::pressSubtract() {
@@ -246,14 +251,14 @@ void KeySink::TypeChar(unsigned char ch, unsigned char code) {
         decimalKey();
     } else if (ch >= 'A' && ch <= 'Z') {
         send(vk::Shift, shiftScan(), true);
-        tap(SafeCharacterKey(code));
+        tapCharacter(SafeCharacterKey(code));
         send(vk::Shift, shiftScan(), false);
     } else if (IsDigit(ch)) {
         tap(numpadKeyForDigit(ch));
     } else if (ch >= 32 && ch <= 126) {
         const int key = SafeCharacterKey(code);
         const int scan = key == code ? ctx_.layout.scanCode(key) : 0;
-        tap(key, scan);
+        tapCharacter(key, scan);
     } else {
         tap(vk::Space);
     }
@@ -292,14 +297,14 @@ void KeySink::Farbe(const RecordText& simstr) {
     for (int k = 1; k <= Length(upper); ++k) {
         pausePrefix();
         const unsigned char ch = CharAt(upper, k);
-        tap(ch == '-' ? vk::Subtract : SafeCharacterKey(ch));
+        tapCharacter(ch == '-' ? vk::Subtract : SafeCharacterKey(ch));
     }
     pausePrefix();
 }
 
 void KeySink::Farbe2(unsigned char simchr) {
     send(vk::Shift, shiftScan(), true);
-    tap(SafeCharacterKey(simchr));
+    tapCharacter(SafeCharacterKey(simchr));
     send(vk::Shift, shiftScan(), false);
 }
 
@@ -320,7 +325,7 @@ void KeySink::typeClockText(const RecordText& text, char separator) {
         } else if (IsDigit(ch)) {
             tap(numpadKeyForDigit(ch));
         } else {
-            tap(SafeCharacterKey(ch));
+            tapCharacter(SafeCharacterKey(ch));
         }
     }
 }

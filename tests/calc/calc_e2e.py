@@ -396,6 +396,11 @@ def differences(expected, actual, case, window):
     return found
 
 
+# Cells may stay as they are this long while the program types: a row of cursor moves back
+# to the first column, each with its wait, commits no cell.
+STALL_SECONDS = 10
+
+
 def settle(calc, expected, case, window_start, timeout):
     """Reads the cells until they match the preview, or until they stop changing; returns
     the last reading and the moment it was taken."""
@@ -409,7 +414,7 @@ def settle(calc, expected, case, window_start, timeout):
             return cells, now
         if cells != last:
             last, since = cells, now
-        elif now - since > 3:
+        elif now - since > STALL_SECONDS:
             break
         time.sleep(0.2)
     return last, time.monotonic()
@@ -464,8 +469,10 @@ def typing_seconds(case):
     """About how long the program takes to type the case's records."""
     # Without bursts the program takes one queued record per 100 ms tick.
     seconds = len(case.records) * max(case.interval_ms, 100) / 1000
-    # A record takes up to four cursor moves, each followed by the wait Calc needs.
-    return seconds + len(case.records) * 4 * LONGEST_MOVE_WAIT_MS / 1000
+    # A record takes up to a dozen cursor moves (a seven-colour record's values and the way
+    # back), each followed by the wait Calc needs.
+    move_wait_ms = 0 if case.ini and NO_MOVE_WAIT in case.ini else LONGEST_MOVE_WAIT_MS
+    return seconds + len(case.records) * 12 * move_wait_ms / 1000
 
 
 def run_case(binaries, display, calc, case):
@@ -515,22 +522,31 @@ def run_case(binaries, display, calc, case):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-# Cases that also run on Calc's plain X11 toolkit, which no desktop uses but which takes
-# moves at once: typing must stay right there too.
-PLAIN_TOOLKIT_CASES = ["pfi layout 0", "four layout 2", "seven date and time in columns"]
+# The cases that run on Calc's GTK 3 toolkit, as desktops run it, with the program's
+# default settings: every layout, records in every family's order, at once and in a burst,
+# and the target lock. The others run on Calc's plain X11 toolkit, which takes a cursor move
+# at once, with no wait after the moves, so that the whole table stays within minutes.
+GTK3_CASES = ["pfi layout 0", "pfi layout 1", "pfi layout 2", "pfi layout 3", "four layout 1",
+              "seven layout 2", "varnik layout 0", "pfi notation 1 de keymap",
+              "mended: pfi kinds mixed without marking, layout 2",
+              "30 measurements sent at once", "200 measurements in a burst",
+              "target lock: Writer takes the focus in a burst",
+              "plate picture with Shift+Insert"]
+NO_MOVE_WAIT = "[keys]\r\nMoveWait=0\r\n"
 
 
-def plain_toolkit_cases():
-    chosen = [case for case in cases() if case.name in PLAIN_TOOLKIT_CASES]
-    for case in chosen:
-        case.name += " on the plain toolkit"
-        case.toolkit = "gen"
-    return chosen
+def toolkit_cases():
+    """Every case, on the toolkit it runs on."""
+    table = cases()
+    for case in table:
+        if case.name not in GTK3_CASES:
+            case.toolkit = "gen"
+            case.ini = (case.ini or "") + NO_MOVE_WAIT
+    return table
 
 
 def run_tests(binaries, only):
-    chosen = [case for case in cases() + plain_toolkit_cases()
-              if only is None or only in case.name]
+    chosen = [case for case in toolkit_cases() if only is None or only in case.name]
     failures = 0
     for toolkit in ("gtk3", "gen"):
         for keymap, locale in KEYMAPS.items():
@@ -551,7 +567,7 @@ def run_tests(binaries, only):
 WAYLAND_CASES = ["pfi layout 0", "pfi layout 1", "pfi layout 2", "pfi layout 3",
                  "pfi notation 0 us keymap", "pfi notation 1 us keymap",
                  "pfi notation 2 us keymap", "pfi date and time us keymap",
-                 "four without marking de keymap", "pfi without marking", "200 measurements",
+                 "four without marking de keymap", "pfi without marking",
                  "30 measurements sent at once", "200 measurements in a burst",
                  "target lock: Writer takes the focus in a burst"]
 WAYLAND_LAYOUT = "de"

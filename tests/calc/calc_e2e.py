@@ -568,8 +568,7 @@ WAYLAND_CASES = ["pfi layout 0", "pfi layout 1", "pfi layout 2", "pfi layout 3",
                  "pfi notation 0 us keymap", "pfi notation 1 us keymap",
                  "pfi notation 2 us keymap", "pfi date and time us keymap",
                  "four without marking de keymap", "pfi without marking",
-                 "30 measurements sent at once", "200 measurements in a burst",
-                 "target lock: Writer takes the focus in a burst"]
+                 "30 measurements sent at once", "200 measurements in a burst"]
 WAYLAND_LAYOUT = "de"
 
 

@@ -530,8 +530,7 @@ GTK3_CASES = ["pfi layout 0", "pfi layout 1", "pfi layout 2", "pfi layout 3", "f
               "seven layout 2", "varnik layout 0", "pfi notation 1 de keymap",
               "mended: pfi kinds mixed without marking, layout 2",
               "30 measurements sent at once", "200 measurements in a burst",
-              "target lock: Writer takes the focus in a burst",
-              "plate picture with Shift+Insert"]
+              "target lock: Writer takes the focus in a burst"]
 NO_MOVE_WAIT = "[keys]\r\nMoveWait=0\r\n"
 
 

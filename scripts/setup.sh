@@ -5,14 +5,16 @@
 # every glyph of its German texts (DejaVu). python3 checks the include rules.
 # Fuzzing needs clang with its libFuzzer and sanitizer runtimes (libclang-rt-dev) and the
 # llvm-14 tools for its coverage figures.
-# --with-calc adds what the end-to-end test against LibreOffice Calc needs; --with-packaging
-# what building and checking the Debian package needs.
+# --with-calc adds what the end-to-end test against LibreOffice Calc needs (with a window
+# manager, openbox, that names the active window as desktops do, and Writer as a second
+# application that takes the focus); --with-packaging what building and checking the Debian
+# package needs.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libgtest-dev libcli11-dev clang-format libx11-dev libxtst-dev libevdev-dev libwayland-dev libxkbcommon-dev qt6-base-dev fonts-dejavu-core python3 xvfb x11-xkb-utils xkb-data clang libclang-rt-dev llvm-14)
 for option in "$@"; do
     case $option in
-    --with-calc) packages+=(libreoffice-calc libreoffice-gtk3 sway python3-uno xdotool) ;;
+    --with-calc) packages+=(libreoffice-calc libreoffice-writer libreoffice-gtk3 sway python3-uno xdotool openbox x11-utils) ;;
     --with-packaging) packages+=(debhelper dpkg-dev fakeroot help2man lintian desktop-file-utils appstream man-db) ;;
     esac
 done

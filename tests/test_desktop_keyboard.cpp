@@ -1,4 +1,5 @@
 #include "platform/desktop_keyboard.h"
+#include "platform/move_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +96,44 @@ TEST(DesktopKeyboard, APauseLetsGoOfHeldKeysButNotOfAHeldShift) {
     desktop.events.clear();
     desktop.sendKey({vk::Shift, 0, false});
     EXPECT_EQ(desktop.events, (Events{"-16"}));
+}
+
+// The wait after a cursor move follows the focused application, by its identity and not its
+// title, on the desktop it runs on; an application the table does not know, or a desktop
+// that does not say, gets a wait at least as long as any known one; MoveWait overrides it.
+TEST(DesktopKeyboard, TheMoveWaitFollowsTheFocusedApplicationUnlessSet) {
+    FixedFocus x11(DesktopKind::X11), wayland(DesktopKind::Wayland);
+    const FocusedApplication calc{true, "libreoffice", "libreoffice-calc", "Untitled 1"};
+    const FocusedApplication calcById{true, "libreoffice-calc", "", "Untitled 1"};
+    const FocusedApplication editor{true, "mousepad", "Mousepad", "libreoffice notes"};
+    const int longest = MoveWaitFor(DesktopKind::Unknown, {});
+    x11.application = calc;
+    wayland.application = calcById;
+    FakeDesktop desktop(true);
+    EXPECT_EQ(desktop.moveSettleMs(), longest);
+
+    desktop.setFocusSource(&x11);
+    EXPECT_GT(desktop.moveSettleMs(), 0);
+    EXPECT_LE(desktop.moveSettleMs(), longest);
+    EXPECT_EQ(desktop.moveSettleMs(), MoveWaitFor(DesktopKind::X11, calc));
+    x11.application = editor;
+    EXPECT_EQ(desktop.moveSettleMs(), longest);
+    desktop.setFocusSource(&wayland);
+    EXPECT_EQ(desktop.moveSettleMs(), MoveWaitFor(DesktopKind::Wayland, calcById));
+    EXPECT_GT(desktop.moveSettleMs(), 0);
+
+    desktop.setMoveSettleMs(0);
+    EXPECT_EQ(desktop.moveSettleMs(), 0);
+    desktop.setMoveSettleMs(400);
+    EXPECT_EQ(desktop.moveSettleMs(), 400);
+}
+
+TEST(DesktopKeyboard, AnApplicationIsNamedByItsIdentityNotItsTitle) {
+    const FocusedApplication calc{true, "libreoffice", "libreoffice-calc", "gnumeric.ods"};
+    EXPECT_TRUE(IsApplication(calc, "libreoffice-calc"));
+    EXPECT_TRUE(IsApplication(calc, "LibreOffice"));
+    EXPECT_FALSE(IsApplication(calc, "gnumeric.ods"));
+    EXPECT_FALSE(IsApplication(calc, "libre"));
+    EXPECT_FALSE(IsApplication(calc, ""));
+    EXPECT_FALSE(IsApplication(FocusedApplication{}, "libreoffice"));
 }

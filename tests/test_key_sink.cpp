@@ -246,7 +246,8 @@ TEST(DateTime, FormatsSeparatorsAndTheClockAdvance) {
 }
 
 // [keys] MoveWait reaches the key sink through the keyboard port: a port that asks for
-// time after a cursor move gets it after every move, and after nothing else.
+// time after a cursor move gets it after every move, a '%' typed as cursor-left among them,
+// and after nothing else.
 TEST(KeySink, APortsSettleTimeFollowsEveryMove) {
     struct SettlingPort : KeyboardPort {
         int settleMs = 0;
@@ -265,6 +266,9 @@ TEST(KeySink, APortsSettleTimeFollowsEveryMove) {
         EXPECT_EQ(w.takeTrace(), times(3, move(40))) << "the wait is the port's, not a key event";
         start = w.loop.now();
         w.frm.keys.Ret();
+        w.frm.keys.TypeChar('a', 'A');
         EXPECT_EQ(w.loop.now() - start, 0) << settle;
+        w.frm.keys.TypeChar('%', '%');
+        EXPECT_EQ(w.loop.now() - start, settle) << "'%' is typed as cursor-left";
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/move_wait.h"
 #include "world.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +332,87 @@ TEST(Dispatch, ARecordWaitsMidwayWhileQorvasOwnWindowHasTheFocus) {
     ASSERT_GT(spy.sentAt.size(), 3u);
     EXPECT_GE(spy.sentAt[3], 5000);
     EXPECT_NE(w.frm.StatusBar1.SimpleText(), TMainFrm::kWaitingForFocus);
+}
+
+// With a target chosen, keys go only to it: while the desktop says another application has
+// the focus, records wait in order (a record midway stops before its next key), the status
+// bar names the target, one beep marks each wait, and typing goes on by itself once the
+// target has the focus again, into the same cells. A closed target leaves the records in
+// the queue; choosing the focused application as the target lets them go on.
+TEST(Dispatch, RecordsWaitWhileAnotherApplicationThanTheTargetHasTheFocus) {
+    const FocusedApplication calc{true, "libreoffice", "libreoffice-calc", "Book1.ods"};
+    const FocusedApplication mail{true, "Mail", "thunderbird-esr", "Inbox"};
+    const FocusedApplication none{true, "", "", ""}; // the target closed, nothing active
+    struct Change {
+        int64_t at;                   // ms after START; -1: at the key numbered `key`
+        size_t key = 0;               // keys sent when the change happens
+        FocusedApplication focus;     // who has the focus from then on
+        const char* target = nullptr; // a new target, or nullptr
+    };
+    const struct Row {
+        const char* name;
+        std::vector<Change> changes;
+        bool allTyped; // every record typed by the end
+        size_t beeps;
+    } rows[] = {
+        {"away before a record, back again", {{0, 0, mail}, {3000, 0, calc}}, true, 1},
+        {"away in the middle of a record, back again", {{-1, 3, mail}, {4000, 0, calc}}, true, 1},
+        {"away twice", {{-1, 3, mail}, {2000, 0, calc}, {-1, 12, mail}, {6000, 0, calc}}, true, 2},
+        {"the target closed", {{-1, 3, none}}, false, 1},
+        {"the target changed to the focused application",
+         {{0, 0, mail}, {3000, 0, mail, "mail"}},
+         true,
+         1},
+    };
+    const std::string records = "%  045.20R\r\n%  046.30R\r\n%  047.40R\r\n";
+    World reference;
+    onPage(reference, "Blatt1");
+    const std::string expected = typeRecords(reference, records);
+
+    for (const Row& row : rows) {
+        World w;
+        onPage(w, "Blatt1");
+        w.focus.application = calc;
+        w.frm.setTarget("libreoffice-calc");
+        struct TargetOnly : KeyboardPort {
+            World& w;
+            const Row& row;
+            size_t sent = 0;
+            TargetOnly(World& world, const Row& r) : w(world), row(r) {}
+            void sendKey(const KeyEvent&) override {
+                EXPECT_TRUE(IsApplication(w.focus.application, w.frm.target()))
+                    << row.name << ": a key went to " << w.focus.application.className;
+                ++sent;
+                for (const Change& change : row.changes)
+                    if (change.at < 0 && change.key == sent) w.focus.application = change.focus;
+            }
+        } spy(w, row);
+        w.keyboard.add(spy);
+        for (const Change& change : row.changes) {
+            if (change.at < 0) continue;
+            w.loop.post(change.at, [&w, change] {
+                w.focus.application = change.focus;
+                if (change.target) w.frm.setTarget(change.target);
+            });
+        }
+        std::string statusWhileWaiting;
+        w.loop.post(1500, [&] { statusWhileWaiting = w.frm.StatusBar1.SimpleText(); });
+        // A close ends a wait that nothing else ends.
+        w.loop.post(15000, [&w] { w.loop.requestQuit(); });
+        w.frm.Button3.Click();
+        w.deliver(records);
+        w.loop.runUntil(20000);
+        EXPECT_EQ(statusWhileWaiting, TMainFrm::WaitingForTarget("libreoffice-calc")) << row.name;
+        EXPECT_EQ(w.beeper.beeps.size(), row.beeps) << row.name;
+        if (row.allTyped) {
+            EXPECT_EQ(w.grid(), expected) << row.name;
+            EXPECT_TRUE(w.frm.pipeline.RSBUF.empty()) << row.name;
+            EXPECT_NE(w.frm.StatusBar1.SimpleText(), statusWhileWaiting) << row.name;
+        } else {
+            EXPECT_EQ(w.frm.pipeline.RSBUF.size(), 2u) << row.name << ": the later records wait";
+            EXPECT_EQ(w.frm.StatusBar1.SimpleText(), statusWhileWaiting) << row.name;
+        }
+    }
 }
 
 // A keyboard port that can type no more (its desktop connection is gone) is not handed

@@ -286,19 +286,22 @@ TEST(Settings, ThePortsSectionNamesDevices) {
     }
 }
 
-TEST(Settings, MoveWaitIsWholeMillisecondsAndNeverNegative) {
+// Without a usable MoveWait the wait measured for the focused application holds: a typo
+// must not turn the wait off.
+TEST(Settings, MoveWaitIsWholeMillisecondsOrUnset) {
     const struct {
         const char* file;
-        int ms;
+        std::optional<int> ms;
     } cases[] = {
-        {"", 0},
+        {"", std::nullopt},
         {"[keys]\r\nMoveWait=250\r\n", 250},
         {"[KEYS]\nmovewait=40\n", 40},
+        {"[keys]\r\nMoveWait=0\r\n", 0},
         {"[keys]\r\nMoveWait=12ms\r\n", 12},
-        {"[keys]\r\nMoveWait=slow\r\n", 0},
-        {"[keys]\r\nMoveWait=-40\r\n", 0},
+        {"[keys]\r\nMoveWait=slow\r\n", std::nullopt},
+        {"[keys]\r\nMoveWait=-40\r\n", std::nullopt},
         {"[keys]\r\nMoveWait=1234567\r\n", 12345},
-        {"[allg]\r\nMoveWait=250\r\n", 0},
+        {"[allg]\r\nMoveWait=250\r\n", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadMoveWait(ProfileFile::parse(c.file)), c.ms) << c.file;
 }

@@ -3,9 +3,11 @@
 // GoogleTest comes first: the X headers define None and other bare names as macros.
 #include <gtest/gtest.h>
 
+#include "platform/x11/x11_focus.h"
 #include "platform/x11/x11_keyboard.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -270,4 +272,55 @@ TEST(X11Keyboard, TheKeyTableNamesXsKeysyms) {
                  {vk::Oem3, XK_grave},
                  {vk::Oem102, 0}};
     for (const Case& c : cases) EXPECT_EQ(KeysymForVirtualKey(c.vk), c.keysym) << c.vk;
+}
+
+// The focused application as the window manager names it: the active window on the root
+// and its WM_CLASS, followed when either changes; without a window manager the desktop does
+// not say. The test stands in for the window manager and sets the root's property itself.
+TEST(X11FocusSource, FollowsTheActiveWindowAndItsClass) {
+    if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server;
+    ASSERT_FALSE(server.display().empty());
+    std::string error;
+    auto focus = X11FocusSource::open(server.display(), error);
+    ASSERT_TRUE(focus) << error;
+    EXPECT_FALSE(focus->focused().known) << "no window manager yet";
+
+    Display* d = XOpenDisplay(server.display().c_str());
+    const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    const auto window = [d](const char* instance, const char* className) {
+        const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+        XClassHint hint{const_cast<char*>(instance), const_cast<char*>(className)};
+        XSetClassHint(d, w, &hint);
+        XStoreName(d, w, "Book1.ods");
+        return w;
+    };
+    const Window calc = window("libreoffice", "libreoffice-calc");
+    const Window mail = window("Mail", "thunderbird-esr");
+    const auto activate = [&](Window w) {
+        XChangeProperty(d, DefaultRootWindow(d), active, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&w), 1);
+        XSync(d, False);
+    };
+    const auto focusedClass = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const FocusedApplication application = focus->focused();
+        return application.known
+                   ? application.instance + "/" + application.className + "/" + application.title
+                   : std::string("unknown");
+    };
+    activate(calc);
+    EXPECT_EQ(focusedClass(), "libreoffice/libreoffice-calc/Book1.ods");
+    activate(mail);
+    EXPECT_EQ(focusedClass(), "Mail/thunderbird-esr/Book1.ods");
+    XClassHint renamed{const_cast<char*>("mutt"), const_cast<char*>("Mutt")};
+    XSetClassHint(d, mail, &renamed);
+    XSync(d, False);
+    EXPECT_EQ(focusedClass(), "mutt/Mutt/Book1.ods") << "a change of the active window's class";
+    XDestroyWindow(d, mail);
+    XSync(d, False);
+    EXPECT_EQ(focusedClass(), "//") << "the active window is gone: no application";
+    activate(None);
+    EXPECT_EQ(focusedClass(), "//");
+    XCloseDisplay(d);
 }

@@ -45,6 +45,11 @@ void KeySink::tap(int vkCode, int scan) {
     send(vkCode, scan, false);
 }
 
+void KeySink::tapCharacter(int vkCode, int scan) {
+    tap(vkCode, scan);
+    if (vkCode >= vk::Prior && vkCode <= vk::Down) settle();
+}
+
 void KeySink::Delay(int ms) {
     ctx_.keyboard.waited(ms);
     ctx_.loop.delay(ms);
@@ -280,7 +285,7 @@ void KeySink::TypeChar(unsigned char ch, unsigned char code) {
         decimalKey();
     } else if (ch >= 'A' && ch <= 'Z') {
         send(vk::Shift, shiftScan(), true);
-        tap(SafeCharacterKey(code));
+        tapCharacter(SafeCharacterKey(code));
         send(vk::Shift, shiftScan(), false);
     } else if (IsDigit(ch)) {
         tap(numpadKeyForDigit(ch));
@@ -289,7 +294,7 @@ void KeySink::TypeChar(unsigned char ch, unsigned char code) {
     } else if (ch >= 32 && ch <= 126) {
         const int key = SafeCharacterKey(code);
         const int scan = key == code ? ctx_.layout.scanCode(key) : 0;
-        tap(key, scan);
+        tapCharacter(key, scan);
     } else {
         tap(vk::Space);
     }
@@ -331,7 +336,7 @@ void KeySink::Farbe(const RecordText& simstr, PercentSign percent) {
         if (ch == '-')
             tap(vk::Subtract);
         else if (ch == '%' && percent == PercentSign::AsCursorLeft && k == Length(upper))
-            tap(vk::Left);
+            tapCharacter(vk::Left);
         else
             tapRecordCharacter(ch);
     }
@@ -340,7 +345,7 @@ void KeySink::Farbe(const RecordText& simstr, PercentSign percent) {
 
 void KeySink::Farbe2(unsigned char simchr) {
     send(vk::Shift, shiftScan(), true);
-    tap(SafeCharacterKey(simchr));
+    tapCharacter(SafeCharacterKey(simchr));
     send(vk::Shift, shiftScan(), false);
 }
 
@@ -353,7 +358,7 @@ void KeySink::typeClockText(const RecordText& text, char separator) {
         } else if (IsDigit(ch)) {
             tap(numpadKeyForDigit(ch));
         } else {
-            tap(SafeCharacterKey(ch));
+            tapCharacter(SafeCharacterKey(ch));
         }
     }
 }

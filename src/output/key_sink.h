@@ -130,6 +130,9 @@ class KeySink {
     void move(const LayoutMoves& moves, int i);
     void send(int vk, int scan, bool press);
     void tap(int vk, int scan = 0);
+    // Taps the key a character is typed as; a cursor key (the '%' a rule types as Left) moves
+    // the cell cursor, so the target gets the time it needs after any move.
+    void tapCharacter(int vk, int scan = 0);
     void moveKey(int vk, int i);
     void settle();
     void tapRecordCharacter(unsigned char code);

@@ -1,5 +1,7 @@
 #include "platform/desktop_keyboard.h"
 
+#include "platform/move_wait.h"
+
 #include <chrono>
 #include <thread>
 
@@ -39,6 +41,12 @@ void DesktopKeyboard::sendKey(const KeyEvent& event) {
         press(key.code, false);
         press(shiftCode(), false);
     }
+}
+
+int DesktopKeyboard::moveSettleMs() const {
+    if (moveSettleMs_) return *moveSettleMs_;
+    if (!focus_) return MoveWaitFor(DesktopKind::Unknown, {});
+    return MoveWaitFor(focus_->desktop(), focus_->focused());
 }
 
 void DesktopKeyboard::waited(int) {

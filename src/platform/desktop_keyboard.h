@@ -8,8 +8,10 @@
 // Every key event sent is followed by the port's key wait, so no target is flooded. A backend says
 // how a key is found and sent; this class holds the policy.
 #include "platform/fault_log.h"
+#include "platform/focused_application.h"
 #include "platform/keyboard.h"
 
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -19,8 +21,12 @@ class DesktopKeyboard : public KeyboardPort {
   public:
     void sendKey(const KeyEvent& event) final;
     void waited(int ms) override;
-    int moveSettleMs() const override { return moveSettleMs_; }
+    // The wait after a cursor move: the one set ([keys] MoveWait), or else the one the
+    // focused application was measured to need on this desktop.
+    int moveSettleMs() const override;
     void setMoveSettleMs(int ms) { moveSettleMs_ = ms; }
+    // Where the port learns which application has the focus; nullptr: it is unknown.
+    void setFocusSource(FocusSource* focus) { focus_ = focus; }
     // Milliseconds the port waits after each key event it sends ([keys] KeyWait), beside
     // any spacing of its own; each port starts with the wait its targets were measured to
     // need.
@@ -55,7 +61,8 @@ class DesktopKeyboard : public KeyboardPort {
     std::set<unsigned> down_; // keys the program holds, by system code
     bool shiftHeld_ = false;
     bool numLockForced_ = false;
-    int moveSettleMs_ = 0;
+    std::optional<int> moveSettleMs_;
+    FocusSource* focus_ = nullptr;
     int keyWaitMs_ = 0;
     FaultLog::Sink faultSink_;
 };

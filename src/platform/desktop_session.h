@@ -5,6 +5,7 @@
 // a Qt Gui clipboard on Linux); the program asks only here.
 #include "platform/beep.h"
 #include "platform/desktop_keyboard.h"
+#include "platform/focused_application.h"
 #include "platform/picture_services.h"
 
 #include <memory>
@@ -31,6 +32,11 @@ class DesktopSession {
     // The desktop's clipboard, served from the program's loop while it holds a picture.
     virtual PictureClipboard& clipboard() = 0;
     virtual Beeper& beeper() = 0;
+    // Which application has the focus, as far as the desktop says; the keyboard port asks
+    // it for the wait its target needs after a cursor move.
+    virtual FocusSource& focus() = 0;
+    // Why the desktop does not say which application has the focus; empty when it does.
+    virtual const std::string& focusUnknownBecause() const = 0;
     // Why this port was taken (the session's choice), for the program to say.
     virtual const std::string& choice() const = 0;
 };

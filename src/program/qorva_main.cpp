@@ -42,8 +42,9 @@ struct Options {
     std::optional<std::string> screenshots; // the folder the windows are rendered to
     std::vector<std::string> assignments;
     std::optional<std::string> port;
-    std::string keys;     // empty: chosen by the desktop
-    std::string language; // "de" or "en"; empty: the stored one
+    std::string keys;                  // empty: chosen by the desktop
+    std::string language;              // "de" or "en"; empty: the stored one
+    std::optional<std::string> target; // the application keys go to; unset: the stored one
     bool userConfig = false;
 };
 
@@ -61,6 +62,9 @@ Options parseOptions(int argc, char** argv) {
                 "where keys go (default: the desktop's X display or Wayland session)");
     line.choice("--lang", options.language, {"de", "en"},
                 "the interface language of this run (stored at close like a choice in Info)");
+    line.text("--target", options.target, "NAME",
+              "type only while this application has the focus (its WM_CLASS instance or "
+              "class, or its Wayland app id; empty: any); records wait meanwhile");
     line.flag("--user-config", options.userConfig,
               "keep qorva.ini and the untyped records in the user's configuration folder "
               "instead of the start folder (the desktop menu starts QORVA so)");
@@ -111,11 +115,14 @@ void openKeys(Keys& keys, Options& options, EventLoop& loop, const ProfileFile& 
         Fail(error);
     }
     if (!keys.desktop->choice().empty()) cli::Report(keys.desktop->choice());
+    if (!keys.desktop->focusUnknownBecause().empty())
+        cli::Report(keys.desktop->focusUnknownBecause());
     options.keys = keys.desktop->keysName();
     DesktopKeyboard& keyboard = keys.desktop->keyboard();
-    // Some targets take a cell only well after a cursor move ([keys] MoveWait, in ms), and
-    // each port waits after every key event so no target is flooded ([keys] KeyWait).
-    keyboard.setMoveSettleMs(ReadMoveWait(ini));
+    // Some targets take a cell only well after a cursor move: the port waits as long as the
+    // focused application was measured to need, or as set ([keys] MoveWait, in ms); each
+    // port waits after every key event so no target is flooded ([keys] KeyWait).
+    if (const auto moveWait = ReadMoveWait(ini)) keyboard.setMoveSettleMs(*moveWait);
     keyboard.setKeyWaitMs(ReadKeyWait(ini, keyboard.keyWaitMs()));
     keyboard.setFaultSink(cli::Report);
 }
@@ -161,7 +168,8 @@ int main(int argc, char** argv) {
                                           portMap, beeper, clipboard, *captionFont,
                                           PicturePaste::defaultTemplates(),
                                           window ? &window->windows() : nullptr,
-                                          window ? serialDevices.get() : nullptr},
+                                          window ? serialDevices.get() : nullptr,
+                                          keys.desktop ? &keys.desktop->focus() : nullptr},
                          *launcher,
                          ApplicationSettings{settingsFile, options.screenshots.has_value(),
                                              !options.screenshots && options.language.empty()},
@@ -169,6 +177,7 @@ int main(int argc, char** argv) {
     TMainFrm& frm = app.frm;
     frm.faults.setSink(cli::Report);
     ApplySetOptions(frm.form, options.assignments);
+    frm.setTarget(options.target ? *options.target : ReadTarget(ini));
     if (!options.language.empty()) app.chooseLanguage(options.language == "en");
     if (window && options.screenshots) {
         std::string error;

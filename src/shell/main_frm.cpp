@@ -1,5 +1,7 @@
 #include "shell/main_frm.h"
 
+#include "platform/move_wait.h"
+
 #include "shell/monitor_file.h"
 
 namespace qorva {
@@ -39,7 +41,7 @@ constexpr TComPortBaudRate kBitRateOfItem[] = {br1200,  br2400,  br4800,  br9600
 TMainFrm::TMainFrm(const PlatformServices& platform)
     : loop(platform.loop), keyboard(platform.keyboard), layout(platform.layout),
       clock(platform.clock), beeper(platform.beeper), portMap(platform.portMap),
-      serialDevices_(platform.serialDevices),
+      serialDevices_(platform.serialDevices), focus_(platform.focus),
       windows(platform.windows ? *platform.windows : noWindows_),
       Button3(built(form.add<TButton>("Button3", nullptr), "START")),
       Button4(built(form.add<TButton>("Button4", nullptr), "STOP")),
@@ -155,10 +157,13 @@ void TMainFrm::wireEvents() {
     Button3.OnClick = [this] { Button3Click(); };
     Button4.OnClick = [this] { Button4_XClick(); };
     ParseTimer.OnTimer = [this] { pipeline.ParseTimerTimer(); };
-    pipeline.setTypingHold([this] { return typingHold() != nullptr; });
+    pipeline.setTypingHold([this] { return typingHold() != TypingHold::None; });
     // A record in the middle of typing waits for the focus; keys for a lost port are dropped
     // by the port, since the wait would never end.
-    keys.setTypingHold([this] { return typingHold() == kWaitingForFocus; });
+    keys.setTypingHold([this] {
+        const TypingHold hold = typingHold();
+        return hold == TypingHold::OwnWindow || hold == TypingHold::OtherApplication;
+    });
     Watchdog.OnTimer = [this] { pipeline.WatchdogTimer(); };
     Timer4.OnTimer = [this] { pipeline.Timer4Timer(); };
     Commport.OnClick = [this] { CommportClick(); };
@@ -300,24 +305,59 @@ void TMainFrm::DeviceSettings1Click() {
     PageControl1.setActivePageIndex(TabSheet3.PageIndex());
 }
 
+std::string TMainFrm::WaitingForTarget(const std::string& target) {
+    return "Waiting for " + target + " to have the focus; the measurements are kept";
+}
+
+// Only a desktop that names the focused application can tell that the target lacks it;
+// where it does not, keys go to whatever has the focus.
+bool TMainFrm::targetLacksTheFocus() const {
+    if (target_.empty() || !focus_) return false;
+    const FocusedApplication focused = focus_->focused();
+    return focused.known && !IsApplication(focused, target_);
+}
+
 // Keys sent while QORVA's own window has the focus would tick its boxes and press its
-// buttons, so typing waits for another window; a keyboard port that can type no more
-// holds the records too, so they are kept at close. The status bar says why while records
-// wait, and shows its earlier text again once typing goes on. The reason, or nullptr while
-// typing may go on.
-const char* TMainFrm::typingHold() {
-    const char* reason = !keyboard.connected()       ? kKeysLost
-                         : windows.ownWindowActive() ? kWaitingForFocus
-                                                     : nullptr;
-    if (reason && reason != waitingFor_ && (!pipeline.RSBUF.empty() || Timer4.Enabled())) {
-        if (!waitingFor_) statusBeforeWaiting_ = StatusBar1.SimpleText();
-        waitingFor_ = reason;
-        StatusBar1.setSimpleText(reason);
-    } else if (!reason && waitingFor_) {
-        if (StatusBar1.SimpleText() == waitingFor_) StatusBar1.setSimpleText(statusBeforeWaiting_);
-        waitingFor_ = nullptr;
+// buttons, and keys sent while another application than the target has it would land
+// there, so typing waits; a keyboard port that can type no more holds the records too, so
+// they are kept at close.
+TMainFrm::TypingHold TMainFrm::holdNow() const {
+    if (!keyboard.connected()) return TypingHold::KeysLost;
+    if (windows.ownWindowActive()) return TypingHold::OwnWindow;
+    if (targetLacksTheFocus()) return TypingHold::OtherApplication;
+    return TypingHold::None;
+}
+
+std::string TMainFrm::holdText(TypingHold hold) const {
+    switch (hold) {
+    case TypingHold::KeysLost:
+        return kKeysLost;
+    case TypingHold::OwnWindow:
+        return kWaitingForFocus;
+    case TypingHold::OtherApplication:
+        return WaitingForTarget(target_);
+    case TypingHold::None:
+        break;
     }
-    return reason;
+    return "";
+}
+
+// The status bar says why while records wait, and shows its earlier text again once
+// typing goes on; a wait for the target begins with one beep, so the operator looks up.
+TMainFrm::TypingHold TMainFrm::typingHold() {
+    const TypingHold hold = holdNow();
+    if (hold != TypingHold::None && hold != holding_ &&
+        (!pipeline.RSBUF.empty() || Timer4.Enabled())) {
+        if (holding_ == TypingHold::None) statusBeforeWaiting_ = StatusBar1.SimpleText();
+        if (hold == TypingHold::OtherApplication) beeper.MessageBeep(0);
+        holding_ = hold;
+        holdShown_ = holdText(hold);
+        StatusBar1.setSimpleText(holdShown_);
+    } else if (hold == TypingHold::None && holding_ != TypingHold::None) {
+        if (StatusBar1.SimpleText() == holdShown_) StatusBar1.setSimpleText(statusBeforeWaiting_);
+        holding_ = TypingHold::None;
+    }
+    return hold;
 }
 
 MainWindowContents TMainFrm::windowContents() {

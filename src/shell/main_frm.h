@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/event_loop.h"
 #include "platform/fault_log.h"
+#include "platform/focused_application.h"
 #include "platform/keyboard.h"
 #include "platform/picture_services.h"
 #include "platform/port_map.h"
@@ -46,6 +47,8 @@ struct PlatformServices {
     // The serial devices present, offered when a device is chosen for a port number;
     // none: the list is empty.
     const SerialDeviceList* serialDevices = nullptr;
+    // Which application has the focus, as the desktop says; none: it is unknown.
+    FocusSource* focus = nullptr;
 };
 
 // Member order matters: members are built in the order they are declared, and each
@@ -67,6 +70,7 @@ class TMainFrm {
   private:
     NoWindows noWindows_;
     const SerialDeviceList* serialDevices_;
+    FocusSource* focus_;
 
   public:
     WindowSystem& windows;
@@ -181,6 +185,12 @@ class TMainFrm {
     void CopyPasteSettings1Click();
     void DeviceSettings1Click();
 
+    // The application keys go to, by its identity (WM_CLASS instance or class, Wayland app
+    // id): while the desktop says another one has the focus, records wait in the queue and
+    // one beep says so. Empty: whatever has the focus.
+    void setTarget(std::string name) { target_ = std::move(name); }
+    const std::string& target() const { return target_; }
+
     static constexpr const char* kConnected = "Connected";
     static constexpr const char* kDisconnected = "Disconnected";
     static constexpr const char* kConnectError =
@@ -188,6 +198,8 @@ class TMainFrm {
     static constexpr const char* kMonitorFilter = "Text file *.txt|*.txt|All files *.*|*.*";
     static constexpr const char* kWaitingForFocus =
         "Waiting for another window to take the focus; the measurements are kept";
+    // The status text while records wait for the target application to have the focus.
+    static std::string WaitingForTarget(const std::string& target);
     static constexpr const char* kKeysLost =
         "No keys can be typed: the connection to the desktop is lost; the measurements are kept";
 
@@ -196,9 +208,15 @@ class TMainFrm {
     TComPortBaudRate selectedBitRate() const;
     void selectChosenPort();
     void reportOpen(bool opened);
-    const char* typingHold();
+    enum class TypingHold { None, OwnWindow, OtherApplication, KeysLost };
+    TypingHold typingHold();
+    TypingHold holdNow() const;
+    bool targetLacksTheFocus() const;
+    std::string holdText(TypingHold hold) const;
 
-    const char* waitingFor_ = nullptr; // the status text shown while records wait
+    std::string target_;
+    TypingHold holding_ = TypingHold::None; // the hold the status bar tells of
+    std::string holdShown_;                 // and the text it shows for it
     std::string statusBeforeWaiting_;
 };
 

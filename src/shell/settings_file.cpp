@@ -173,14 +173,20 @@ void ReadPortMap(const ProfileFile& ini, PortMap& ports) {
     for (const auto& [key, path] : ini.entries("ports")) ports.assignFromEntry(key, path);
 }
 
-int ReadMoveWait(const ProfileFile& ini) {
-    return std::max(0, std::atoi(read(ini, "keys", "MoveWait", 5, "0").c_str()));
+std::optional<int> ReadMoveWait(const ProfileFile& ini) {
+    const std::string text = read(ini, "keys", "MoveWait", 5, "");
+    if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
+    return std::atoi(text.c_str());
 }
 
 int ReadKeyWait(const ProfileFile& ini, int portDefault) {
     const std::string text = read(ini, "keys", "KeyWait", 4, "");
     if (text.empty() || text[0] < '0' || text[0] > '9') return portDefault;
     return std::atoi(text.c_str());
+}
+
+std::string ReadTarget(const ProfileFile& ini) {
+    return read(ini, "target", "Name", 255, "");
 }
 
 void WriteSettings(const SettingsWindows& w, ProfileFile& ini) {

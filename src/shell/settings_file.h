@@ -1,6 +1,7 @@
 #pragma once
 // The settings file ".\qorva.ini": what each window reads while it is built, and the
 // writer that stores every setting when the main window closes.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,14 @@ bool ReadLanguageIsEnglish(const ProfileFile& ini);
 
 // The machine's own keys: [ports] COMn=device names the device a port number opens (the
 // main window shows them), and [keys] MoveWait the extra milliseconds a target needs after a
-// cursor move (0 when unset), and [keys] KeyWait the milliseconds a keyboard port waits
-// after each key event (the port's own wait when unset or not a number: a typo must not
-// let the keys flood the target).
+// cursor move (nothing when unset: the wait measured for the target then holds), and [keys] KeyWait
+// the milliseconds a keyboard port waits after each key event (the port's own wait when unset or
+// not a number: a typo must not let the keys flood the target).
 void ReadPortMap(const ProfileFile& ini, PortMap& ports);
-int ReadMoveWait(const ProfileFile& ini);
+std::optional<int> ReadMoveWait(const ProfileFile& ini);
 int ReadKeyWait(const ProfileFile& ini, int portDefault);
+// [target] Name: the application keys go to (empty: whatever has the focus).
+std::string ReadTarget(const ProfileFile& ini);
 
 struct SettingsWindows {
     const TMainFrm& frm;

@@ -17,8 +17,8 @@ PlatformServices MemoryPlatform::services() {
 }
 
 PlatformServices MemoryPlatform::services(SerialPorts& ports) {
-    return {loop,    keyboard, layout,    clock,        ports,
-            portMap, beeper,   clipboard, captionFont_, pictureTemplates_};
+    return {loop,         keyboard,          layout,  clock,   ports, portMap, beeper, clipboard,
+            captionFont_, pictureTemplates_, nullptr, nullptr, &focus};
 }
 
 MemorySerialPorts::Device& MemoryPlatform::line(int ordinal) {

@@ -47,6 +47,8 @@ class MemoryPlatform {
     PortMap portMap;
     RecordingBeeper beeper;
     RecordingClipboard clipboard;
+    // The focused application; unknown until a test names one.
+    FixedFocus focus;
 
     PlatformServices services();
     // The same with other serial ports (real ones, for tests on a pseudo-terminal).

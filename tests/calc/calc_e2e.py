@@ -122,7 +122,10 @@ class Case:
     # Cells that must hold these texts in Calc, named as "C2": each value read back where
     # it belongs, a check of its own beside the comparison with the preview.
     cells: dict = field(default_factory=dict)
-    move_wait_ms: int = 0  # [keys] MoveWait in the program's settings file
+    toolkit: str = "gtk3"  # Calc's: "gtk3" as desktops run it, or its plain X11 one, "gen"
+    target: str = None  # the program's --target
+    # Runs while the program types, once the first byte is on the line; returns problems.
+    interlude: object = None
 
 
     def assignments(self):
@@ -177,6 +180,9 @@ def cases():
         Case("30 measurements sent at once", "us", numbered_densities(30), ON_PFI,
              interval_ms=0, values_down_c=numbered_values(30)),
         burst_case(),
+        Case("200 measurements in a burst", "us", numbered_densities(200), ON_PFI,
+             interval_ms=0, extra={"Burst": "1"}, values_down_c=numbered_values(200)),
+        target_lock_case(),
         Case("seven black first", "us", SEVEN, ON_SEVEN, layout=2, ini=BLACK_FIRST),
         Case("seven black first without marking", "de", SEVEN, ON_SEVEN, layout=1,
              ini=BLACK_FIRST, notation=1, extra={"CheckBox50": "0"}),
@@ -340,6 +346,8 @@ class Typing:
         self.sim, self.line = start_instrument(binaries, folder, records_path, case.interval_ms)
         command = [os.path.join(binaries, "qorva"), "--headless", "--keys", display.keys,
                    "--port", self.line]
+        if case.target:
+            command += ["--target", case.target]
         for assignment in case.assignments():
             command += ["--set", assignment]
         self.log = open(os.path.join(folder, "qorva.log"), "w")
@@ -388,6 +396,11 @@ def differences(expected, actual, case, window):
     return found
 
 
+# Cells may stay as they are this long while the program types: a row of cursor moves back
+# to the first column, each with its wait, commits no cell.
+STALL_SECONDS = 10
+
+
 def settle(calc, expected, case, window_start, timeout):
     """Reads the cells until they match the preview, or until they stop changing; returns
     the last reading and the moment it was taken."""
@@ -401,7 +414,7 @@ def settle(calc, expected, case, window_start, timeout):
             return cells, now
         if cells != last:
             last, since = cells, now
-        elif now - since > 3:
+        elif now - since > STALL_SECONDS:
             break
         time.sleep(0.2)
     return last, time.monotonic()
@@ -448,12 +461,18 @@ def picture_problems(calc, display, case, expected, images, first_byte):
     return problems, arrived
 
 
+# The longest wait after a cursor move the program gives any application.
+LONGEST_MOVE_WAIT_MS = 300
+
+
 def typing_seconds(case):
     """About how long the program takes to type the case's records."""
     # Without bursts the program takes one queued record per 100 ms tick.
     seconds = len(case.records) * max(case.interval_ms, 100) / 1000
-    # A record takes up to four cursor moves, each followed by MoveWait.
-    return seconds + len(case.records) * 4 * case.move_wait_ms / 1000
+    # A record takes up to a dozen cursor moves (a seven-colour record's values and the way
+    # back), each followed by the wait Calc needs.
+    move_wait_ms = 0 if case.ini and NO_MOVE_WAIT in case.ini else LONGEST_MOVE_WAIT_MS
+    return seconds + len(case.records) * 12 * move_wait_ms / 1000
 
 
 def run_case(binaries, display, calc, case):
@@ -472,6 +491,8 @@ def run_case(binaries, display, calc, case):
         problems = []
         try:
             first_byte = typing.sending_started()
+            if case.interlude:
+                problems += case.interlude(display, calc)
             if picture_cells(expected):
                 found, arrived = picture_problems(calc, display, case, expected, images,
                                                   first_byte)
@@ -501,14 +522,38 @@ def run_case(binaries, display, calc, case):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+# The cases that run on Calc's GTK 3 toolkit, as desktops run it, with the program's
+# default settings: every layout, records in every family's order, at once and in a burst,
+# and the target lock. The others run on Calc's plain X11 toolkit, which takes a cursor move
+# at once, with no wait after the moves, so that the whole table stays within minutes.
+GTK3_CASES = ["pfi layout 0", "pfi layout 1", "pfi layout 2", "pfi layout 3", "four layout 1",
+              "seven layout 2", "varnik layout 0", "pfi notation 1 de keymap",
+              "mended: pfi kinds mixed without marking, layout 2",
+              "30 measurements sent at once", "200 measurements in a burst",
+              "target lock: Writer takes the focus in a burst"]
+NO_MOVE_WAIT = "[keys]\r\nMoveWait=0\r\n"
+
+
+def toolkit_cases():
+    """Every case, on the toolkit it runs on."""
+    table = cases()
+    for case in table:
+        if case.name not in GTK3_CASES:
+            case.toolkit = "gen"
+            case.ini = (case.ini or "") + NO_MOVE_WAIT
+    return table
+
+
 def run_tests(binaries, only):
-    chosen = [case for case in cases() if only is None or only in case.name]
+    chosen = [case for case in toolkit_cases() if only is None or only in case.name]
     failures = 0
-    for keymap, locale in KEYMAPS.items():
-        group = [case for case in chosen if case.keymap == keymap]
-        if group:
-            failures += run_session(binaries, lambda keymap=keymap: Display(keymap), locale,
-                                    group)
+    for toolkit in ("gtk3", "gen"):
+        for keymap, locale in KEYMAPS.items():
+            group = [case for case in chosen if case.keymap == keymap and case.toolkit == toolkit]
+            if group:
+                failures += run_session(
+                    binaries, lambda keymap=keymap, toolkit=toolkit: Display(keymap, toolkit),
+                    locale, group)
     print(f"Calc end-to-end: {len(chosen) - failures} of {len(chosen)} cases agree with the "
           "sheet preview")
     return 1 if failures else 0
@@ -521,22 +566,15 @@ def run_tests(binaries, only):
 WAYLAND_CASES = ["pfi layout 0", "pfi layout 1", "pfi layout 2", "pfi layout 3",
                  "pfi notation 0 us keymap", "pfi notation 1 us keymap",
                  "pfi notation 2 us keymap", "pfi date and time us keymap",
-                 "four without marking de keymap", "pfi without marking", "200 measurements",
-                 "30 measurements sent at once"]
+                 "four without marking de keymap", "pfi without marking",
+                 "30 measurements sent at once", "200 measurements in a burst"]
 WAYLAND_LAYOUT = "de"
-
-
-# LibreOffice on GTK 3 takes a cursor move only well after it arrives, and characters sent
-# meanwhile overtake it.
-WAYLAND_MOVE_WAIT_MS = 150
-WAYLAND_SETTINGS = f"[keys]\r\nMoveWait={WAYLAND_MOVE_WAIT_MS}\r\n"
 
 
 def wayland_cases():
     chosen = [case for case in cases() if case.name in WAYLAND_CASES]
     for case in chosen:
         case.keymap = "us"  # the decimal key of Calc's locale
-        case.ini, case.move_wait_ms = WAYLAND_SETTINGS, WAYLAND_MOVE_WAIT_MS
     return chosen
 
 
@@ -606,6 +644,34 @@ def run_wayland_tests(binaries, only):
     print(f"Calc end-to-end under Wayland: {len(chosen) - failures} of {len(chosen)} cases "
           "agree with the sheet preview")
     return 1 if failures else 0
+
+
+def focus_taken_by_writer(display, calc):
+    """Once Calc shows the first values, a Writer document takes the focus, as a second
+    application would, for a few seconds; then Calc has it again. The problems: any text
+    typed into Writer."""
+    deadline = time.monotonic() + 60
+    while not calc.cells(3, 3)[1][2] and time.monotonic() < deadline:
+        time.sleep(0.05)
+    writer = calc.desktop.loadComponentFromURL("private:factory/swriter", "_blank", 0, ())
+    try:
+        time.sleep(4)
+        typed = writer.Text.getString()
+        display.focus(calc)
+        typed += writer.Text.getString()
+    finally:
+        writer.setModified(False)
+        writer.close(True)
+    display.focus(calc)
+    return [f"  typed into Writer while it had the focus: {typed!r}"] if typed else []
+
+
+def target_lock_case():
+    """With Calc as the target, records sent at once wait while another application has the
+    focus and are typed into Calc once it has the focus again."""
+    return Case("target lock: Writer takes the focus in a burst", "us", numbered_densities(60),
+                ON_PFI, interval_ms=0, extra={"Burst": "1"}, values_down_c=numbered_values(60),
+                target="libreoffice-calc", interlude=focus_taken_by_writer)
 
 
 def xdotool_loop(binaries, display, calc, records):
@@ -694,11 +760,10 @@ def run_wayland_benchmark(binaries):
     try:
         records = numbered_densities(100)
         print("100 PFI records sent at once into Calc under Wayland, first byte on the line to "
-              f"the last right cell, with {WAYLAND_SETTINGS.split()[1]}:")
+              "the last right cell, with the default settings:")
         for name, case in (("qorva at the default pace",
                             Case("paced", "us", records, ON_PFI, interval_ms=0)),
                            ("qorva with bursts on", burst_case())):
-            case.ini, case.move_wait_ms = WAYLAND_SETTINGS, WAYLAND_MOVE_WAIT_MS
             problems, seconds = run_case(binaries, sway, calc, case)
             if problems:
                 print(f"{name}: Calc does not show the 100 records as the preview does:")

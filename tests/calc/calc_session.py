@@ -93,11 +93,16 @@ def stop(process, grace=5.0):
 
 
 class Display:
-    """Xvfb on a free display number, with -noreset so the keymap stays when clients leave."""
+    """Xvfb on a free display number, with -noreset so the keymap stays when clients leave,
+    and openbox as its window manager, so that the display names its active window as a
+    desktop's does. Calc draws with the toolkit given: "gtk3" as desktops run it, or its
+    plain X11 one, "gen"."""
 
     keys = "x11"  # the qorva --keys port that types into it
 
-    def __init__(self, keymap):
+    def __init__(self, keymap, toolkit="gtk3"):
+        self.toolkit = toolkit
+        self.window_manager = None
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
@@ -115,13 +120,33 @@ class Display:
         self.name = ":" + number.decode().strip()
         self.tag = self.name[1:]
         self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
         subprocess.run(["setxkbmap", "-display", self.name, keymap], check=True)
+        self._start_window_manager()
+
+    def _start_window_manager(self):
+        self.window_manager = subprocess.Popen(
+            ["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while not self.active_window_named():
+            if time.monotonic() > deadline or self.window_manager.poll() is not None:
+                self.close()
+                raise StartFailed("openbox did not start")
+            time.sleep(0.1)
+
+    def active_window_named(self):
+        """True once the window manager names the active window on the root."""
+        run = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                             capture_output=True, text=True, timeout=10)
+        return run.returncode == 0 and "window id" in run.stdout
 
     def calc_env(self):
-        return dict(self.env, SAL_USE_VCLPLUGIN="gen")
+        return dict(self.env, SAL_USE_VCLPLUGIN=self.toolkit)
 
     def focus(self, calc):
-        """Gives the sheet the keyboard focus."""
+        """Gives the sheet the keyboard focus, its window in front as a click would."""
+        calc.window.toFront()
         calc.window.setFocus()
 
     def dialog(self):
@@ -136,6 +161,7 @@ class Display:
         subprocess.run(["xdotool", "key", "Escape"], env=self.env, timeout=10)
 
     def close(self):
+        stop(self.window_manager)
         stop(self.process)
 
 

@@ -7,12 +7,14 @@
 #include "platform/qt/qt_pictures.h"
 #endif
 #if QORVA_HAVE_X11
+#include "platform/x11/x11_focus.h"
 #include "platform/x11/x11_keyboard.h"
 #endif
 #if QORVA_HAVE_UINPUT
 #include "platform/uinput/uinput_keyboard.h"
 #endif
 #if QORVA_HAVE_WAYLAND
+#include "platform/wayland/wayland_focus.h"
 #include "platform/wayland/wayland_keyboard.h"
 #endif
 
@@ -70,6 +72,31 @@ class LinuxDesktopSession : public DesktopSession {
     Beeper& beeper() override {
         return beeper_;
     }
+    FocusSource& focus() override {
+        return focus_ ? *focus_ : unknownFocus_;
+    }
+
+    // A Wayland session's compositor names the activated window where it offers the
+    // foreign-toplevel protocol; the windows on its X display are only some of them. On an
+    // X desktop the window manager names the active window. Elsewhere the focus stays
+    // unknown, and the reason is said.
+    void openFocusSource() {
+        std::string error = "this build cannot ask the desktop which window has the focus";
+        if (!sessionVariable("WAYLAND_DISPLAY").empty()) {
+#if QORVA_HAVE_WAYLAND
+            focus_ = WaylandFocusSource::open("", error);
+#endif
+        } else if (!sessionVariable("DISPLAY").empty()) {
+#if QORVA_HAVE_X11
+            focus_ = X11FocusSource::open(sessionVariable("DISPLAY"), error);
+#endif
+        }
+        if (!focus_) focusUnknownBecause_ = "the focused application is unknown: " + error;
+        keyboard_->setFocusSource(&focus());
+    }
+    const std::string& focusUnknownBecause() const override {
+        return focusUnknownBecause_;
+    }
     const std::string& choice() const override {
         return choice_;
     }
@@ -81,6 +108,9 @@ class LinuxDesktopSession : public DesktopSession {
     std::unique_ptr<QtGuiSession> gui_;
     std::unique_ptr<QtClipboard> desktopClipboard_;
 #endif
+    std::unique_ptr<FocusSource> focus_;
+    UnknownFocus unknownFocus_;
+    std::string focusUnknownBecause_;
     RecordingClipboard keptPictures_;
     TerminalBeeper beeper_{std::cerr};
 };
@@ -152,6 +182,7 @@ std::unique_ptr<DesktopSession> OpenDesktopSession(const std::string& keys, Even
         session = std::make_unique<LinuxDesktopSession>(std::move(keyboard), keys, "");
     }
     if (!session || !session->openClipboard(loop, error)) return nullptr;
+    session->openFocusSource();
     return session;
 }
 

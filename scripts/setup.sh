@@ -6,7 +6,9 @@
 # Fuzzing needs clang with its libFuzzer and sanitizer runtimes (libclang-rt-dev) and the
 # llvm-14 tools for its coverage figures.
 # --with-calc adds what the end-to-end test against LibreOffice Calc needs; --with-packaging
-# what building and checking the Debian package needs.
+# what building and checking the Debian package needs; --with-windows the mingw-w64
+# cross compilers (the posix thread model), Wine to run the Windows build's tests, and
+# GoogleTest's sources to build it for Windows.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libgtest-dev libcli11-dev clang-format libx11-dev libxtst-dev libevdev-dev libwayland-dev libxkbcommon-dev qt6-base-dev fonts-dejavu-core python3 xvfb x11-xkb-utils xkb-data clang libclang-rt-dev llvm-14)
@@ -14,6 +16,7 @@ for option in "$@"; do
     case $option in
     --with-calc) packages+=(libreoffice-calc libreoffice-gtk3 sway python3-uno xdotool) ;;
     --with-packaging) packages+=(debhelper dpkg-dev fakeroot help2man lintian desktop-file-utils appstream man-db) ;;
+    --with-windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest) ;;
     esac
 done
 missing=()

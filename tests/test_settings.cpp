@@ -287,9 +287,8 @@ TEST(Settings, ThePortsSectionNamesDevices) {
         ReadPortMap(ProfileFile::parse(c.file), ports);
         for (int ordinal = 0; ordinal < 16; ++ordinal) {
             const auto named = c.named.find(ordinal);
-            EXPECT_EQ(ports.pathFor(ordinal), named != c.named.end()
-                                                  ? named->second
-                                                  : DefaultDevicePath(ordinal))
+            EXPECT_EQ(ports.pathFor(ordinal),
+                      named != c.named.end() ? named->second : DefaultDevicePath(ordinal))
                 << c.file;
         }
     }

@@ -18,7 +18,9 @@ class HandleCommDevice : public CommDevice {
     bool setTimeouts(COMMTIMEOUTS& timeouts) override {
         return check(SetCommTimeouts(handle_.get(), &timeouts));
     }
-    bool setupComm(DWORD in, DWORD out) override { return check(SetupComm(handle_.get(), in, out)); }
+    bool setupComm(DWORD in, DWORD out) override {
+        return check(SetupComm(handle_.get(), in, out));
+    }
     bool purge(DWORD flags) override { return check(PurgeComm(handle_.get(), flags)); }
     bool clearError(DWORD& errors, COMSTAT& status) override {
         return check(ClearCommError(handle_.get(), &errors, &status));
@@ -128,7 +130,8 @@ class ComLine : public SerialLine {
         }
         DWORD done = 0;
         if (device_->read(buffer, static_cast<DWORD>(size), done)) return static_cast<int>(done);
-        fail(LineError{LineCall::Read, LineError::Kind::Gone, SystemErrorText(device_->lastError())});
+        fail(LineError{LineCall::Read, LineError::Kind::Gone,
+                       SystemErrorText(device_->lastError())});
         return -1;
     }
 
@@ -150,8 +153,8 @@ class ComLine : public SerialLine {
     }
     bool modemLine(LineCall call, DWORD function) {
         if (device_->escape(function)) return true;
-        return fail(LineError{call, LineError::Kind::NotSupported,
-                              SystemErrorText(device_->lastError())});
+        return fail(
+            LineError{call, LineError::Kind::NotSupported, SystemErrorText(device_->lastError())});
     }
 
     std::unique_ptr<CommDevice> device_;

@@ -29,7 +29,8 @@ class CommDevice {
 };
 
 // Opens a device exclusively; nullptr and the system's error code when it cannot.
-using CommOpener = std::function<std::unique_ptr<CommDevice>(const std::wstring& path, DWORD& error)>;
+using CommOpener =
+    std::function<std::unique_ptr<CommDevice>(const std::wstring& path, DWORD& error)>;
 
 // "COM3" as the device namespace names it ("\\.\COM3"), which COM10 and above need; a
 // name that already is a path is kept.

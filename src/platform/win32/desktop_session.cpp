@@ -82,8 +82,8 @@ class GdiCaptionFont : public CaptionFont {
         info.header.biBitCount = 1;
         info.palette[1] = {255, 255, 255, 0};
         void* bits = nullptr;
-        HBITMAP surface = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info),
-                                           DIB_RGB_COLORS, &bits, nullptr, 0);
+        HBITMAP surface = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                           &bits, nullptr, 0);
         if (!dc || !surface) {
             if (surface) DeleteObject(surface);
             if (dc) DeleteDC(dc);
@@ -111,9 +111,7 @@ class GdiCaptionFont : public CaptionFont {
 
 class SystemBeeper : public Beeper {
   public:
-    void MessageBeep(int code) override {
-        ::MessageBeep(code == 48 ? MB_ICONEXCLAMATION : MB_OK);
-    }
+    void MessageBeep(int code) override { ::MessageBeep(code == 48 ? MB_ICONEXCLAMATION : MB_OK); }
 };
 
 class WindowsDesktopSession : public DesktopSession {

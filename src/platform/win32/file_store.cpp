@@ -37,7 +37,8 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t limit
         return std::nullopt;
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
+    if (GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         problem = "is not a regular file";
         return std::nullopt;

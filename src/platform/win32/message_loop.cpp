@@ -43,8 +43,8 @@ void MessageQueueLoop::waitUntil(int64_t deadline) {
         if (timer_.valid() && SetWaitableTimer(timer_.get(), &due, 0, nullptr, nullptr, FALSE))
             waits[count++] = timer_.get();
         if (wakeEvent_.valid()) waits[count++] = wakeEvent_.get();
-        const DWORD bound = count && waits[0] == timer_.get() ? INFINITE
-                                                              : static_cast<DWORD>(remaining);
+        const DWORD bound =
+            count && waits[0] == timer_.get() ? INFINITE : static_cast<DWORD>(remaining);
         MsgWaitForMultipleObjectsEx(count, waits, bound, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }

@@ -15,8 +15,7 @@ namespace {
 std::string registryProperty(HDEVINFO devices, SP_DEVINFO_DATA& device, DWORD property) {
     wchar_t text[512] = {};
     if (!SetupDiGetDeviceRegistryPropertyW(devices, &device, property, nullptr,
-                                           reinterpret_cast<BYTE*>(text), sizeof text - 2,
-                                           nullptr))
+                                           reinterpret_cast<BYTE*>(text), sizeof text - 2, nullptr))
         return {};
     return Utf8FromWide(text);
 }
@@ -51,7 +50,8 @@ class SetupApiSerialDevices : public SerialDeviceList {
   public:
     std::vector<SerialDeviceInfo> present() const override {
         std::vector<SerialDeviceInfo> found;
-        HDEVINFO devices = SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
+        HDEVINFO devices =
+            SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
         if (devices == INVALID_HANDLE_VALUE) return found;
         SP_DEVINFO_DATA device{};
         device.cbSize = sizeof device;

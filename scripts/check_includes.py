@@ -58,7 +58,7 @@ PORTABLE_LIBRARIES = ("CLI/", "gtest/", "gmock/")
 # The Windows folders, and the Windows API's headers they alone include.
 WINDOWS_FOLDERS = ("platform/win32/", "gui/win32/")
 WINDOWS_HEADERS = {"windows.h", "shellapi.h", "shlobj.h", "setupapi.h", "devguid.h",
-                   "psapi.h", "commctrl.h", "commdlg.h", "winuser.h", "wingdi.h"}
+                   "psapi.h", "timeapi.h", "commctrl.h", "commdlg.h", "winuser.h", "wingdi.h"}
 WINDOWS_API_HEADER = "platform/win32/windows_api.h"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

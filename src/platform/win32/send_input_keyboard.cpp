@@ -1,6 +1,8 @@
 #include "platform/win32/send_input_keyboard.h"
 #include "platform/win32/windows_api.h"
 
+#include <timeapi.h>
+
 namespace qorva {
 
 namespace {
@@ -68,9 +70,15 @@ bool foregroundIsElevated() {
 } // namespace
 
 // Probed under Wine: without a wait a window received 63 to 106 of 680 characters, with
-// 2 ms all of them.
+// 2 ms all of them. The system's timer ticks every 15.6 ms unless asked for 1 ms, and a
+// 2 ms wait would last a tick.
 SendInputKeyboard::SendInputKeyboard() {
     setKeyWaitMs(2);
+    timeBeginPeriod(1);
+}
+
+SendInputKeyboard::~SendInputKeyboard() {
+    timeEndPeriod(1);
 }
 
 int SendInputKeyboard::scanCode(int vk) const {

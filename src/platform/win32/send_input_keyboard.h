@@ -12,6 +12,9 @@ namespace qorva {
 class SendInputKeyboard : public DesktopKeyboard, public KeyLayout {
   public:
     SendInputKeyboard();
+    ~SendInputKeyboard() override;
+    SendInputKeyboard(const SendInputKeyboard&) = delete;
+    SendInputKeyboard& operator=(const SendInputKeyboard&) = delete;
     const KeyLayout* layout() const override { return this; }
     int scanCode(int vk) const override;
     std::optional<CharKey> keyForChar(char c) const override;

@@ -48,6 +48,7 @@ export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscor
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 trap 'wineserver -k 2>/dev/null || true' EXIT
+mkdir -p "$WINEPREFIX" # the server starts only in a folder that is there
 wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c exit 0 >/dev/null 2>&1 </dev/null
 ctest --preset windows -j "$jobs"

@@ -1,4 +1,5 @@
-// A picture QORVA puts on the Windows clipboard, read back by another process.
+// A picture QORVA puts on the Windows clipboard, read back by another process, and its
+// caption drawn with GDI's font.
 #include "platform/desktop_session.h"
 #include "platform/event_loop.h"
 #include "platform/mono_bitmap.h"
@@ -45,4 +46,22 @@ TEST(Win32Clipboard, APictureIsReadBackByAnotherProcessPixelForPixel) {
     const auto read = LoadBmp(path, error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(*read, picture);
+}
+
+TEST(Win32CaptionFont, DrawsTheCaptionInBlackFromTheTopLeftCorner) {
+    const auto font = MakeCaptionFont();
+    MonoBitmap caption(120, 20);
+    font->drawCaption(caption, "A1 Gr\xfcn");
+    int black = 0, blackRight = 0;
+    for (int y = 0; y < caption.height(); ++y)
+        for (int x = 0; x < caption.width(); ++x)
+            if (caption.pixel(x, y) == 0) {
+                ++black;
+                if (x >= 100) ++blackRight;
+            }
+    EXPECT_GT(black, 20) << "the caption was drawn";
+    EXPECT_EQ(blackRight, 0) << "a short caption stays at the left";
+    MonoBitmap blank(120, 20);
+    font->drawCaption(blank, "");
+    EXPECT_EQ(blank, MonoBitmap(120, 20));
 }

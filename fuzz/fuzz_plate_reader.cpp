@@ -31,7 +31,7 @@ void readStream(std::span<const uint8_t> data) {
     const size_t chunk = 1 + data[1];
     const std::string stream(reinterpret_cast<const char*>(data.data()) + 2, data.size() - 2);
     MemoryProgram w(fuzzSettings());
-    KeyOracle keys(w.sheet);
+    KeyOracle keys;
     w.keyboard.add(keys);
     showPage(w, kPlateReaderPage);
     w.frm.Ausgabeart.setItemIndex(switches & 3);

@@ -54,7 +54,7 @@ class CheckedParsers : public Parsers {
 };
 
 struct RoadWorld : MemoryProgram {
-    KeyOracle keys{sheet};
+    KeyOracle keys;
     TForm3 fourColours;
     TForm4 sevenColours;
     CheckedParsers parsers{frm.parserContext()};

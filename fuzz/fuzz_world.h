@@ -30,15 +30,12 @@ inline void require(bool promise, const std::string& what) {
 // Pressed keys are followed to their release.
 class KeyOracle : public KeyboardPort {
   public:
-    explicit KeyOracle(const SheetPreview& sheet) : sheet_(sheet) {}
-
     void sendKey(const KeyEvent& event) override {
         require(!forbidden(event.vk), "forbidden key " + std::to_string(event.vk) + " pressed");
         if (event.press)
             ++held_[event.vk];
         else
             held_.erase(event.vk);
-        if (event.press) followCursorKeys(event.vk);
     }
 
     // Keys still down, but for Pause, Escape and Subtract, which the key sink presses
@@ -50,39 +47,13 @@ class KeyOracle : public KeyboardPort {
         return keys;
     }
 
-    // A cursor move waits after its key; a character typed as a cursor key ('%' is Left,
-    // '&' Up, an apostrophe Right, '(' Down) does not.
-    void waited(int) override { pendingCursorKey_ = 0; }
-
-    // A character typed as a cursor key moves the cursor off the record's cells, and
-    // what follows lands in the wrong cells: a known collision of malformed values, which
-    // puts every later record off as well. Only the '%' that ends a value is made good, by
-    // the move right after it. The overwrites the sheet preview had counted before the
-    // first such collision are the ones that tell of a fault; all of them when none came.
-    size_t overwritesBeforeCollision() const { return overwritesBeforeCollision_; }
-
   private:
-    static constexpr int kPause = 19, kEscape = 27, kSubtract = 109, kShift = 16, kLeft = 37;
-    static bool cursorKey(int vk) { return vk >= 37 && vk <= 40; }
-    static bool moveKey(int vk) { return vk == 9 || vk == 13 || cursorKey(vk); }
-    void followCursorKeys(int vk) {
-        if (vk == kPause || vk == kShift) return;
-        const bool madeGood = pendingCursorKey_ == kLeft && moveKey(vk);
-        if (pendingCursorKey_ && !madeGood && !collided_) {
-            collided_ = true;
-            overwritesBeforeCollision_ = sheet_.overwrites().size();
-        }
-        pendingCursorKey_ = cursorKey(vk) ? vk : 0;
-    }
+    static constexpr int kPause = 19, kEscape = 27, kSubtract = 109;
     static bool forbidden(int vk) {
         return (vk >= 41 && vk <= 44) || vk == 47 || (vk >= 91 && vk <= 95) ||
                (vk >= 112 && vk <= 135) || (vk >= 166 && vk <= 183) || vk == 0 || vk > 254;
     }
     std::map<int, int> held_;
-    const SheetPreview& sheet_;
-    int pendingCursorKey_ = 0;
-    bool collided_ = false;
-    size_t overwritesBeforeCollision_ = SIZE_MAX;
 };
 
 // The device pages in the order a fuzz input chooses them.
@@ -133,14 +104,7 @@ inline void checkTyped(MemoryProgram& w, const KeyOracle& keys) {
             "key " + std::to_string(keys.heldKeys().empty() ? 0 : *keys.heldKeys().begin()) +
                 " left down");
     w.sheet.finish();
-    // Two kinds of overwrite are known and not mended yet: a garbled seven-colour delta
-    // block that never ends its row, and a record character typed as a cursor key inside
-    // a value. The test command's bounded run sets QORVA_FUZZ_SKIP_OVERWRITES until they
-    // are; a run without it checks every cell.
-    if (std::getenv("QORVA_FUZZ_SKIP_OVERWRITES")) return;
-    const auto& overwrites = w.sheet.overwrites();
-    const size_t telling = std::min(overwrites.size(), keys.overwritesBeforeCollision());
-    for (const Overwrite& o : std::span(overwrites).first(telling))
+    for (const Overwrite& o : w.sheet.overwrites())
         fail("cell " + CellName(o.at) + " overwritten: \"" + o.lost + "\" (" + o.lostRecord +
              ") by \"" + o.value + "\" (" + o.record + ")");
 }

@@ -35,9 +35,8 @@ clang-format --dry-run --Werror "${sources[@]}"
 
 # Every reader of outside input fuzzed with the same 1500 inputs on every machine, so a
 # run fails only for a fault, never by the luck of the draw; the longer, open-ended runs
-# are scripts/fuzz.sh --long. The two known kinds of overwrite the record road still finds
-# are left to those runs until they are mended.
-QORVA_FUZZ_SKIP_OVERWRITES=1 bash scripts/fuzz.sh --runs 1500
+# are scripts/fuzz.sh --long.
+bash scripts/fuzz.sh --runs 1500
 
 # The Windows build, cross-compiled with mingw-w64; its tests run under Wine in a prefix of
 # its own, with one wineserver kept running and away from ctest's pipes (a cold start

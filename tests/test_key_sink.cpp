@@ -97,7 +97,8 @@ TEST(KeySink, TypeStringSendsPausePrefixedCharacterKeys) {
         {".", 2, kPause + "; " + tap(110)},
         {"-/\\", 2, times(3, kPause + "; " + tap(109))},
         {"\xE4\x01", 2, times(2, kPause + "; " + tap(32))},
-        {"%", 2, kPause + "; " + tap(37, 0x4B)}, // the cursor-left key that the parsers rely on
+        // A character whose code is a cursor key is typed as the character: '%' is Shift+5.
+        {"%", 2, kPause + "; " + down(16) + "; " + tap(53) + "; " + up(16)},
         {" ", 2, kPause + "; " + tap(32, 0x39)},
         // Characters whose code is a system key are typed as a Space.
         {")*+,[]^_{|}~", 2, times(12, kPause + "; " + tap(32))},
@@ -155,6 +156,25 @@ TEST(KeySink, MarkingsAreUnshiftedKeysBetweenPauses) {
     w.frm.keys.TypeString("Dot N");
     w.frm.keys.Farbe("Dot N");
     EXPECT_EQ(w.grid(), "dot na- LDot Ndot n\n");
+}
+
+// Record characters whose codes are cursor or editing keys ("!" to "(" PageUp to Down, "."
+// Delete in a marking) never move the cursor or clear a cell: they land in the cell as typed.
+// Only the '%' that ends a trapping, tone-value or dot-gain-difference value is the
+// cursor-left those rules move back from.
+TEST(KeySink, RecordCharactersNeverMoveTheCursor) {
+    using PercentSign = KeySink::PercentSign;
+    World w;
+    w.frm.keys.TypeString("1!2\"3#4$5%6&7'8(9");
+    w.frm.keys.Farbe("A.B%C&");
+    EXPECT_EQ(w.grid(), "\"1!2\"\"3#4$5%6&7'8(9a.b%c&\"\n"); // one cell, quoted as CSV
+    EXPECT_EQ(w.takeTrace().find("down 37"), std::string::npos);
+
+    w.frm.keys.Farbe("5%0%", PercentSign::AsCursorLeft);
+    const std::string trace = w.takeTrace();
+    EXPECT_EQ(trace.rfind(tap(37) + "; " + kPause),
+              trace.size() - (tap(37) + "; " + kPause).size());
+    EXPECT_EQ(trace.find("down 37"), trace.rfind("down 37"));
 }
 
 TEST(DateTime, LayoutTwoWithBothCells) {

@@ -92,6 +92,12 @@ const Kind kKinds[] = {
       "C   1210M    244Y    102K   2012E     18V    495\r\n"},
      76},
     {"VARNIK with one value", "VARNIKPage", {"E     25\r\n", "E     31\r\n", "E     18\r\n"}, 76},
+    // A record with none of the letters types nothing and must not move the next one on.
+    {"VARNIK with a record of none of its letters",
+     "VARNIKPage",
+     {"C   1234M    250\r\n", "G 48.3\r\n", "C   1180M    262\r\n", "DA 01.528R\r\n",
+      "M    244\r\n"},
+     76},
     {"LUMA",
      "LUMAPage",
      {"X 41.234Y 21.300Z  1.801\r\n", "X 40.002Y 20.950Z  1.555\r\n",
@@ -128,6 +134,19 @@ const Kind kKinds[] = {
      "Blatt2",
      {"V1.69C1.56M1.19Y1.13\r\n", "V1.71C1.60M1.54Y1.07A\r\n", "V0.00C0.00M0.00Y0.00\r\n"},
      49},
+    // Record characters whose codes are cursor keys ('%' Left, '&' Up, an apostrophe
+    // Right, '(' Down) are typed as the characters they are, in values and in markings.
+    {"four-colour records with cursor-key characters",
+     "Blatt2",
+     {"K050%014%\r\n", "TCM 7:%\r\n", "C 46%00\r\n", "T0&2 CM\r\n", "P0(5 K'\r\n", "M 13%46\r\n"},
+     49},
+    // In the Tab-field layout the record ends at the last colour's field even when that
+    // colour is not ticked.
+    {"four-colour densities without yellow",
+     "Blatt2",
+     {"V1.69C1.56M1.19Y1.13\r\n", "V1.71C1.60M1.54Y1.07A\r\n", "V1.42C1.51M1.34Y1.11\r\n"},
+     49,
+     {22}},
     {"four-colour kinds mixed",
      "Blatt2",
      {"C 24%00\r\n", "M 15%57\r\n", "Y 39K00\r\n", "GM 06%\r\n", "T070 CM\r\n", "P053 KC\r\n",
@@ -176,6 +195,12 @@ const Kind kKinds[] = {
       "dL  0.74da  0.11db  0.30dE  0.45R1\r\n", "L 94.55a -0\xFF%.07b  3.43\r\n",
       "dL  0.75da  0.12db  0.31dE  0.46R2\r\n", "Y 38.05x0.3220y0.3138\r\n",
       "dY -0.21dx61.59 C 49.48 h164.4\r\n", "dL -0.92dC  0.07dH  0.68dE  1.26R3\r\n"},
+     50},
+    // Deltas garbled before their dE block still end their row.
+    {"seven-colour deltas garbled before dE",
+     "Blatt3",
+     {"L 87.63a  2.58b  1.07\r\n", "dL -0.65da  0.70db1dH -0.29 1.40R1\r\n",
+      "L 59.49 C 54.38 h229.1\r\n", "dL -0.80dC -0.61dH -0.29dE  0.82R2\r\n"},
      50},
     {"seven-colour colour analysis without reference numbers",
      "Blatt3",

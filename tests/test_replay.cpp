@@ -119,19 +119,12 @@ TEST(Replay, OverwrittenCellsAreCountedAndCheckedOnRequest) {
                 << run.err;
         }
 
-    // A '%' in a trapping value is typed as cursor-left: the 5 lands on the marking cell.
-    const std::string colliding = "TCM 25%\r\nTCM%5%%\r\n";
-    const ToolRun checked = replay("--check-overwrites " + onPfi, colliding);
-    EXPECT_EQ(checked.status, 1);
-    EXPECT_EQ(checked.out, "tr-cm, 25\n5\n");
-    EXPECT_EQ(checked.err,
-              "qorva-replay: A2 overwritten: \"tr-cm\" (record 2 \"TCM%5%%\") by \"5\" "
-              "(record 2 \"TCM%5%%\")\n"
-              "qorva-replay: 2 records, 1 cells overwritten\n");
-    const ToolRun unchecked = replay(onPfi, colliding);
-    EXPECT_EQ(unchecked.status, 0);
-    EXPECT_EQ(unchecked.out, checked.out);
-    EXPECT_EQ(unchecked.err, "qorva-replay: 2 records, 1 cells overwritten\n");
+    // A '%' inside a trapping value is typed as the character; only the one that ends the
+    // value is the cursor-left the rule moves back from, so nothing lands on the marking cell.
+    const ToolRun mended = replay("--check-overwrites " + onPfi, "TCM 25%\r\nTCM%5%%\r\n");
+    EXPECT_EQ(mended.status, 0) << mended.err;
+    EXPECT_EQ(mended.out, "tr-cm, 25\ntr-cm,%5%\n");
+    EXPECT_EQ(mended.err, "qorva-replay: 2 records, 0 cells overwritten\n");
 }
 
 TEST(Replay, RunsUntilADeferredRecordIsTyped) {

@@ -219,7 +219,41 @@ void KeySink::decimalKey() {
 }
 
 void KeySink::tapCharacterCode(unsigned char code) {
-    tap(SafeCharacterKey(code));
+    tapRecordCharacter(code);
+}
+
+namespace {
+
+// Character codes that are also cursor or editing keys: "!" to "(" are PageUp, PageDown,
+// End, Home and the arrows, "-" Insert and "." Delete.
+bool IsCursorOrEditingCode(unsigned char code) {
+    return (code >= vk::Prior && code <= vk::Down) || code == vk::Insert || code == vk::Delete;
+}
+
+} // namespace
+
+// A record character sent with its code as the key would move the cursor or clear a cell
+// when its code is a cursor or editing key, and the values after it would land in other
+// cells; it is typed as the character it is instead, or as Space if the layout has no key.
+void KeySink::tapRecordCharacter(unsigned char code) {
+    if (!IsCursorOrEditingCode(code)) {
+        tap(SafeCharacterKey(code));
+    } else if (!tapLayoutCharacter(static_cast<char>(code))) {
+        tap(vk::Space);
+    }
+}
+
+bool KeySink::tapLayoutCharacter(char ch) {
+    const auto key = ctx_.layout.keyForChar(ch);
+    if (!key || !IsSafeKey(key->vk)) return false;
+    int modifier = 0;
+    if (key->shiftState == kShiftBit) modifier = vk::Shift;
+    if (key->shiftState == kCtrlBit) modifier = vk::Control;
+    if (key->shiftState == kAltBit) modifier = vk::Menu;
+    if (modifier) send(modifier, 0, true);
+    tap(key->vk);
+    if (modifier) send(modifier, 0, false);
+    return true;
 }
 
 void KeySink::pressSubtract() {
@@ -250,6 +284,8 @@ void KeySink::TypeChar(unsigned char ch, unsigned char code) {
         send(vk::Shift, shiftScan(), false);
     } else if (IsDigit(ch)) {
         tap(numpadKeyForDigit(ch));
+    } else if (IsCursorOrEditingCode(code)) {
+        tapRecordCharacter(code);
     } else if (ch >= 32 && ch <= 126) {
         const int key = SafeCharacterKey(code);
         const int scan = key == code ? ctx_.layout.scanCode(key) : 0;
@@ -286,13 +322,18 @@ void KeySink::messzeig(const RecordText& anzei) {
     }
 }
 
-void KeySink::Farbe(const RecordText& simstr) {
+void KeySink::Farbe(const RecordText& simstr, PercentSign percent) {
     pausePrefix();
     const RecordText upper = UpperCase(simstr);
     for (int k = 1; k <= Length(upper); ++k) {
         pausePrefix();
         const unsigned char ch = CharAt(upper, k);
-        tap(ch == '-' ? vk::Subtract : SafeCharacterKey(ch));
+        if (ch == '-')
+            tap(vk::Subtract);
+        else if (ch == '%' && percent == PercentSign::AsCursorLeft && k == Length(upper))
+            tap(vk::Left);
+        else
+            tapRecordCharacter(ch);
     }
     pausePrefix();
 }
@@ -308,15 +349,7 @@ void KeySink::typeClockText(const RecordText& text, char separator) {
         const unsigned char ch = CharAt(text, k);
         if (separator != 0 && ch == static_cast<unsigned char>(separator)) {
             // A separator the layout cannot type is left out rather than sent as a stray key.
-            const auto key = ctx_.layout.keyForChar(static_cast<char>(ch));
-            if (!key || !IsSafeKey(key->vk)) continue;
-            int modifier = 0;
-            if (key->shiftState == kShiftBit) modifier = vk::Shift;
-            if (key->shiftState == kCtrlBit) modifier = vk::Control;
-            if (key->shiftState == kAltBit) modifier = vk::Menu;
-            if (modifier) send(modifier, 0, true);
-            tap(key->vk);
-            if (modifier) send(modifier, 0, false);
+            tapLayoutCharacter(static_cast<char>(ch));
         } else if (IsDigit(ch)) {
             tap(numpadKeyForDigit(ch));
         } else {

@@ -67,7 +67,7 @@ class KeySink {
     void UReRet();
     void URe();
     void OLiSRet();
-    // Back right onto the cell that a cursor-left (a '%' typed by Farbe) left: Right, or
+    // Back right onto the cell that a cursor-left (a '%' that Farbe typed as one) left: Right, or
     // Tab in the Tab layouts so the record's Tab run goes on. When the cursor-left left the
     // record (fromThisRecord false), layout 2 goes back with Right too: a Tab from there
     // would start the run one cell early, and the record's Return would go back there.
@@ -85,7 +85,11 @@ class KeySink {
 
     // Values, markings and the date and time cells.
     void messzeig(const RecordText& anzei);
-    void Farbe(const RecordText& simstr);
+    // How Farbe types a '%' that ends its text: as the character, or as the cursor-left key
+    // that the trapping, tone-value and dot-gain-difference rules end a value with and move
+    // back from. Any other '%' is typed as the character.
+    enum class PercentSign { AsCharacter, AsCursorLeft };
+    void Farbe(const RecordText& simstr, PercentSign percent = PercentSign::AsCharacter);
     void Farbe2(unsigned char simchr);
     void Datumzeitaus(TimeCell time = TimeCell::BesideDate);
     // The marking cell in front of a value: the marking and a move on, when marking is on.
@@ -128,6 +132,10 @@ class KeySink {
     void tap(int vk, int scan = 0);
     void moveKey(int vk, int i);
     void settle();
+    void tapRecordCharacter(unsigned char code);
+    // The character as the keyboard layout types it, with its modifier; false when the
+    // layout has no key for it.
+    bool tapLayoutCharacter(char ch);
     void pausePrefix();
     void typeClockText(const RecordText& text, char separator);
     int shiftScan() const;

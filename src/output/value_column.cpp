@@ -17,10 +17,15 @@ void ValueColumn::add(const RecordText& marking, const RecordText& value) {
 // and time stand side by side, so with both written the record is two cells wide even
 // without a marking column.
 void ValueColumn::finish(RecordText& recBuf) {
+    recBuf.clear();
+    // A record without any of the ticked quantities types nothing, not even a date or time
+    // that would label no value: the cursor stays where the next record begins. Moving on
+    // would leave an empty column, and in layout 2 the date cell's move back would reach into
+    // the record before and its Tab run would send the next record's Return a column back.
+    if (count_ == 0) return;
     keys_.LiO(1);
     keys_.Datumzeitaus(TimeCell::AcrossDate);
     keys_.ReUTab(1);
-    recBuf.clear();
     const bool wideDateRow =
         keys_.layout() == OutputLayout::NewRowTab && keys_.dateTimeCells() == 2;
     keys_.ReUTab(marking_ || wideDateRow ? 2 : 1);

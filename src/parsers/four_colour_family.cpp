@@ -230,12 +230,19 @@ void FourColourFamily::typeDensities() {
     };
     const bool finalGate = zeroing ? flags.ausgabe2(kZeroing, d) : flags.ausgabe(d);
     const bool nextTabField = ctx_.keys.layout() == OutputLayout::NextTabField;
+    bool typedAny = false;
     for (int i = 1; i <= 4; ++i) {
         int farb = 0, davor = 0;
         ctx_.colours.Wo1(farb, davor, i);
         const int g = farb - kBlack;
-        if (!colourGate(farb)) continue;
         const bool marked = marking();
+        if (!colourGate(farb)) {
+            // In the Tab-field layout the last colour's field is where the record ends and the
+            // next one begins after: skipped, the cursor still goes there.
+            if (i == 4 && nextTabField && typedAny) keys.ReUTab(marked ? 2 * davor + 1 : davor);
+            continue;
+        }
+        typedAny = true;
         keys.ReUTab(davor);
         if (marked) {
             keys.ReUTab(davor);

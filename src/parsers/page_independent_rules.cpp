@@ -48,7 +48,7 @@ void PageIndependentRules(const ParserContext& ctx, const std::string& colourSet
     // characters after it would be typed into the cell the cursor-left went to.
     if (flags.checked(69) && Length(recBuf) >= 7 && at(1) == 'T' && at(7) == '%') {
         markingCell("TR-" + Copy(recBuf, 2, 2));
-        keys.Farbe(Copy(recBuf, 4, 4));
+        keys.Farbe(Copy(recBuf, 4, 4), KeySink::PercentSign::AsCursorLeft);
         keys.ReTab(marking);
         keys.Datumzeitaus();
         endOfValue();
@@ -58,7 +58,7 @@ void PageIndependentRules(const ParserContext& ctx, const std::string& colourSet
     if (flags.checked(62) && Length(recBuf) >= 5 && Length(recBuf) <= 8 && inColourSet() &&
         at(5) == '%' && at(2) != 'D') {
         markingCell(One(at(1)));
-        keys.Farbe(Copy(recBuf, 2, 4));
+        keys.Farbe(Copy(recBuf, 2, 4), KeySink::PercentSign::AsCursorLeft);
         keys.ReTab(marking);
         keys.Datumzeitaus();
         endOfValue();
@@ -78,7 +78,7 @@ void PageIndependentRules(const ParserContext& ctx, const std::string& colourSet
     if (flags.checked(68) && Length(recBuf) == 9 && inColourSet() && at(2) == 'D' && at(5) == '%') {
         markingCell("d " + One(at(1)));
         if (reference) {
-            keys.Farbe(Trim(Copy(recBuf, 3, 4)));
+            keys.Farbe(Trim(Copy(recBuf, 3, 4)), KeySink::PercentSign::AsCursorLeft);
             keys.ReTab(marking);
             keys.ReUTab(1);
         }

@@ -678,35 +678,53 @@ void SevenColourFamily::deltaLabOrLch() {
         keys_.Farbe("D");
         keys_.Farbe2('L');
     }
-    mwFA(' ');
+    // Cells the deltas moved on, and whether the "dE" block ended the row.
+    int cellsOn = 0;
+    bool rowEnded = false;
+    const auto deltaValue = [&](unsigned char marking) {
+        mwFA(marking);
+        cellsOn += marked() ? 2 : 1;
+    };
+    const auto endRow = [&] {
+        if (tabFields())
+            keys_.tab(1);
+        else
+            keys_.URe();
+        rowEnded = true;
+    };
+    deltaValue(' ');
     for (int block = 0; block < 3; ++block) {
         if (at(1) != 'd') Insert(" ", recBuf, 1);
         const unsigned char component = at(2);
-        if (component != 'a' && component != 'b' && component != 'C' && component != 'H' &&
-            component != 'E') {
+        // A garbled record with blocks after its "dE" would type them on the next row.
+        if (rowEnded || (component != 'a' && component != 'b' && component != 'C' &&
+                         component != 'H' && component != 'E')) {
             del(9);
             continue;
         }
         del(1);
         if (marked()) keys_.Farbe("D");
         if (component == 'a' || component == 'b') {
-            mwFA(UpCase(component));
+            deltaValue(UpCase(component));
             continue;
         }
         if (marked()) keys_.Farbe2(component);
         if (component != 'E') {
-            mwFA(' ');
+            deltaValue(' ');
             continue;
         }
         if (length() == 7) recBuf += ' ';
         mwFA2(' ');
         keys_.LiO(1);
         if (marked()) keys_.LiO(1);
-        if (tabFields())
-            keys_.tab(1);
-        else
-            keys_.URe();
+        endRow();
         if (at(1) == ' ') del(1);
+    }
+    // A record garbled before its "dE" block still ends its row at the deltas' first cell,
+    // so the next record does not type over them.
+    if (!rowEnded) {
+        keys_.LiO(cellsOn);
+        endRow();
     }
     referenceNumber(at(2), 4, 7);
     del(2);

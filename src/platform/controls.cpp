@@ -135,9 +135,8 @@ TForm::TForm(std::string name) : TControl(std::move(name), nullptr) {
 
 TControl* TForm::find(const std::string& name) {
     if (name == Name()) return this;
-    for (auto& control : owned_)
-        if (control->Name() == name) return control.get();
-    return nullptr;
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : found->second;
 }
 
 void TForm::subscribe(FormObserver& observer) {

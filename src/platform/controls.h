@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/event_loop.h"
@@ -180,6 +181,7 @@ class TForm : public TControl {
         auto control =
             std::make_unique<T>(name, parent ? parent : this, std::forward<Args>(args)...);
         T& ref = *control;
+        byName_.emplace(name, &ref); // the first control of a name is the one found
         owned_.push_back(std::move(control));
         return ref;
     }
@@ -198,6 +200,8 @@ class TForm : public TControl {
 
     std::vector<FormObserver*> observers_;
     int notifying_ = 0;
+    // Names are looked up hundreds of times as a program starts.
+    std::unordered_map<std::string, TControl*> byName_;
     // Declared last: the controls go first, while the observer list still exists.
     std::vector<std::unique_ptr<TControl>> owned_;
 };

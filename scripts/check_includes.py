@@ -6,7 +6,10 @@
   platform layer reaches nothing above it;
 - system and toolkit headers are included only inside a system backend, a desktop
   backend or a view folder;
-- the programs and tools include a view only through gui/view.h and no backend header.
+- the programs and tools include a view only through gui/view.h and no backend header;
+- the Windows API's headers stay inside the Windows folders, where <windows.h> comes
+  only through platform/win32/windows_api.h, which defines NOMINMAX first (else min and
+  max, and names such as GetPrivateProfileString, become macros).
 
 Prints each broken rule as file:line and exits 1 when there is one.
 """
@@ -52,6 +55,12 @@ version
 # Libraries that are portable C++ and no system's: allowed everywhere they are used.
 PORTABLE_LIBRARIES = ("CLI/", "gtest/", "gmock/")
 
+# The Windows folders, and the Windows API's headers they alone include.
+WINDOWS_FOLDERS = ("platform/win32/", "gui/win32/")
+WINDOWS_HEADERS = {"windows.h", "shellapi.h", "shlobj.h", "setupapi.h", "devguid.h",
+                   "psapi.h", "timeapi.h", "commctrl.h", "commdlg.h", "winuser.h", "wingdi.h"}
+WINDOWS_API_HEADER = "platform/win32/windows_api.h"
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -72,6 +81,12 @@ def problems_in(path):
             continue
         kind, header = match.groups()
         where = f"src/{relative}:{number}"
+        if kind == "<" and header.lower() in WINDOWS_HEADERS:
+            if not relative.startswith(WINDOWS_FOLDERS):
+                yield f"{where}: Windows header <{header}> outside the Windows folders"
+            elif header.lower() == "windows.h" and relative != WINDOWS_API_HEADER:
+                yield f"{where}: <windows.h> outside {WINDOWS_API_HEADER} (NOMINMAX first)"
+            continue
         if kind == "<":
             if header in STANDARD or header.startswith(PORTABLE_LIBRARIES) or in_backend:
                 continue

@@ -8,7 +8,8 @@
 # --with-calc adds what the end-to-end test against LibreOffice Calc needs (with a window
 # manager, openbox, that names the active window as desktops do, and Writer as a second
 # application that takes the focus); --with-packaging what building and checking the Debian
-# package needs.
+# package needs; --with-windows the mingw-w64 cross compilers (the posix thread model), Wine
+# to run the Windows build's tests, and GoogleTest's sources to build it for Windows.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libgtest-dev libcli11-dev clang-format libx11-dev libxtst-dev libevdev-dev libwayland-dev libxkbcommon-dev qt6-base-dev fonts-dejavu-core python3 xvfb x11-xkb-utils xkb-data clang libclang-rt-dev llvm-14)
@@ -16,6 +17,7 @@ for option in "$@"; do
     case $option in
     --with-calc) packages+=(libreoffice-calc libreoffice-writer libreoffice-gtk3 sway python3-uno xdotool openbox x11-utils) ;;
     --with-packaging) packages+=(debhelper dpkg-dev fakeroot help2man lintian desktop-file-utils appstream man-db) ;;
+    --with-windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 googletest) ;;
     esac
 done
 missing=()

@@ -3,10 +3,11 @@
 # LibreOffice Calc, then the sanitizer build without them (typing at Calc's pace takes a
 # quarter of an hour a run; the sanitizers cover the same code in the port's own tests),
 # the build without Qt, the include rules, the Debian package, the formatting of the
-# sources, and a fixed run of fuzzing for every reader of outside input (scripts/fuzz.sh).
+# sources, a fixed run of fuzzing for every reader of outside input (scripts/fuzz.sh), and
+# the Windows build, cross-compiled and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh --with-calc
+bash scripts/setup.sh --with-calc --with-windows
 
 jobs=$(nproc)
 for preset in default asan; do
@@ -36,4 +37,20 @@ clang-format --dry-run --Werror "${sources[@]}"
 # run fails only for a fault, never by the luck of the draw; the longer, open-ended runs
 # are scripts/fuzz.sh --long.
 bash scripts/fuzz.sh --runs 1500
+
+# The Windows build, cross-compiled with mingw-w64; its tests run under Wine in a prefix of
+# its own, with one wineserver kept running and away from ctest's pipes (a cold start
+# costs every test seconds). Its replays of the samples match the Linux build's byte for
+# byte, and each build reads the settings file the other one wrote.
+# No Mono or Gecko: the prefix is made without asking for them.
+export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+mkdir -p "$WINEPREFIX" # the server starts only in a folder that is there
+wineserver -p >/dev/null 2>&1 </dev/null
+wine cmd /c exit 0 >/dev/null 2>&1 </dev/null
+ctest --preset windows -j "$jobs"
+bash scripts/compare_windows_replays.sh build/default/src build/windows/src
+python3 scripts/settings_round_trip.py build/default/src build/windows/src
 echo "all tests passed"

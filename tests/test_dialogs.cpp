@@ -2,6 +2,7 @@
 #include "dialogs/Konfig.h"
 #include "dialogs/Konfig2.h"
 #include "dialogs/Stopt.h"
+#include "platform/system.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +172,7 @@ TEST(StartOptions, NoKeepsTheListAndYesWithAClickRestoresTheStartFile) {
 // The dialog opens on the row that the last four characters name, compared with their
 // case, and in the folder of the file chosen before.
 TEST(StartOptions, TheDialogOpensOnTheRowAndInTheFolderOfTheEntry) {
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/";
+    const std::string home = HomeDirectory();
     struct Case {
         std::string entry;
         int index;

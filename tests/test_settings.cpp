@@ -1,6 +1,7 @@
 #include "app_world.h"
 #include "platform/port_map.h"
 #include "platform/profile.h"
+#include "platform/system.h"
 #include "shell/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,14 @@ using namespace qorva;
 using namespace qorva::test;
 
 namespace {
+
+// Making a link needs a privilege on Windows (Wine has none): callers leave out or
+// replace what needs one where it cannot be made.
+bool linkMade(const std::string& target, const std::string& link) {
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    return !error;
+}
 
 std::string stored(const std::string& path, const char* section, const char* key) {
     return ProfileFile::load(path).GetPrivateProfileString(section, key, "<missing>", 300);
@@ -262,7 +271,7 @@ TEST(Settings, TheMonitorLimitIsANumberAboveZeroOrTheDefault) {
 }
 
 // [ports] names the device behind a port number; keys that name no port from COM1 to
-// COM16, empty paths and other sections leave the built-in /dev/ttyS devices.
+// COM16, empty paths and other sections leave the system's built-in devices.
 TEST(Settings, ThePortsSectionNamesDevices) {
     const struct {
         const char* file;
@@ -278,9 +287,8 @@ TEST(Settings, ThePortsSectionNamesDevices) {
         ReadPortMap(ProfileFile::parse(c.file), ports);
         for (int ordinal = 0; ordinal < 16; ++ordinal) {
             const auto named = c.named.find(ordinal);
-            EXPECT_EQ(ports.pathFor(ordinal), named != c.named.end()
-                                                  ? named->second
-                                                  : "/dev/ttyS" + std::to_string(ordinal))
+            EXPECT_EQ(ports.pathFor(ordinal),
+                      named != c.named.end() ? named->second : DefaultDevicePath(ordinal))
                 << c.file;
         }
     }
@@ -365,20 +373,23 @@ TEST(Settings, AFileThatCannotBeUsedGivesTheDefaultsAndIsLeftAlone) {
     std::filesystem::create_directories(dir);
     const struct {
         const char* name;
-        std::function<void(const std::string&)> make;
+        std::function<bool(const std::string&)> make; // false: the system cannot make it
         const char* reason;
     } cases[] = {
-        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+        {"a folder", [](const std::string& p) { return std::filesystem::create_directory(p); },
          "is not a regular file"},
-        {"a link to dev-zero",
-         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+        {"a link to dev-zero", [](const std::string& p) { return linkMade("/dev/zero", p); },
          "is not a regular file"},
-        {"2 MiB", [](const std::string& p) { writeText(p, std::string(2 << 20, 'x')); },
+        {"2 MiB",
+         [](const std::string& p) {
+             writeText(p, std::string(2 << 20, 'x'));
+             return true;
+         },
          "is larger than 1048576 bytes"},
     };
     for (const auto& c : cases) {
         const std::string path = dir + "/" + c.name + ".ini";
-        c.make(path);
+        if (!c.make(path)) continue;
         const auto before = std::filesystem::symlink_status(path).type();
         {
             AppWorld w(path);
@@ -444,7 +455,7 @@ TEST(Settings, ReadOnlyFilesStayAndLeftTemporaryFilesGo) {
     const std::string victim = settingsPath("-victim");
     writeText(victim, "untouched");
     std::filesystem::remove(path + ".new");
-    std::filesystem::create_symlink(victim, path + ".new");
+    if (!linkMade(victim, path + ".new")) writeText(path + ".new", "left by a killed save");
     {
         AppWorld w(path);
         w.app.Close();

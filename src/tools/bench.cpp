@@ -285,18 +285,19 @@ int x11Benchmark() {
     return 0;
 }
 
-int waylandBenchmark() {
+// A port's own cost per key event, and with the key wait it starts with.
+int keyWaitPortBenchmark(const char* name, const char* title) {
     std::string error;
-    const auto port = OpenDesktopKeyboard("wayland", error);
+    const auto port = OpenDesktopKeyboard(name, error);
     if (!port) {
         std::printf("%s\n", error.c_str());
         return 1;
     }
     const int keyWait = port->keyWaitMs();
     const double own = millisecondsPerKeyEvent(*port, 0);
-    std::printf("Wayland port: %.3f ms per key event without a key wait, %.3f ms with its "
+    std::printf("%s: %.3f ms per key event without a key wait, %.3f ms with its "
                 "default wait of %d ms\n",
-                own, millisecondsPerKeyEvent(*port, keyWait), keyWait);
+                title, own, millisecondsPerKeyEvent(*port, keyWait), keyWait);
     return 0;
 }
 
@@ -423,13 +424,15 @@ int realTimeShift(int minutes) {
 }
 
 int main(int argc, char** argv) {
-    bool x11 = false, wayland = false, serial = false, picture = false;
+    bool x11 = false, wayland = false, win32 = false, serial = false, picture = false;
     long soakMinutes = 0;
     cli::CommandLine line("qorva-bench", "Prints the pipeline's speed figures.");
     CLI::Option* x11Flag = line.flag("--x11", x11, "the X11 port's cost per key event on $DISPLAY");
     line.flag("--serial", serial, "idle CPU and record latency on a pseudo-terminal")
         ->excludes(x11Flag);
     line.flag("--wayland", wayland, "the Wayland port's cost per key event on $WAYLAND_DISPLAY")
+        ->excludes(x11Flag);
+    line.flag("--win32", win32, "the SendInput port's cost per key event on the Windows desktop")
         ->excludes(x11Flag);
     line.flag("--picture", picture, "a plate reader's picture to the clipboard on $DISPLAY");
     line.number("--soak", soakMinutes, 1, 24 * 60, "MINUTES",
@@ -445,7 +448,8 @@ int main(int argc, char** argv) {
     }
     if (picture) return pictureBenchmark();
     if (x11) return x11Benchmark();
-    if (wayland) return waylandBenchmark();
+    if (wayland) return keyWaitPortBenchmark("wayland", "Wayland port");
+    if (win32) return keyWaitPortBenchmark("win32", "SendInput port");
     if (serial) return serialBenchmark();
     std::printf("line assembly: %.1f MB/s\n", lineAssemblyMBps());
     const auto fastestOfThree = [](size_t bytes) {

@@ -155,7 +155,11 @@ void TMainFrm::wireEvents() {
     Button3.OnClick = [this] { Button3Click(); };
     Button4.OnClick = [this] { Button4_XClick(); };
     ParseTimer.OnTimer = [this] { pipeline.ParseTimerTimer(); };
-    pipeline.setTypingHold([this] { return typingHold() != nullptr; });
+    pipeline.setTypingHold([this] { return typingHold(); });
+    pipeline.setKeysLost([this] { return !keyboard.connected(); });
+    pipeline.setJournal(&journal);
+    journal.setDevice([this] { return CommPortDriver1.DevicePath(); });
+    journal.setReport([this](const std::string& message) { journalTrouble(message); });
     // A record in the middle of typing waits for the focus; keys for a lost port are dropped
     // by the port, since the wait would never end.
     keys.setTypingHold([this] { return typingHold() == kWaitingForFocus; });
@@ -206,7 +210,7 @@ void TMainFrm::reportOpen(bool opened) {
 }
 
 void TMainFrm::Button3Click() {
-    pipeline.RSBUF.clear();
+    pipeline.clearQueue("START emptied the queue");
     if (CommPortDriver1.Connect()) {
         Button3.setEnabled(false);
         Button4.setEnabled(true);
@@ -224,6 +228,8 @@ void TMainFrm::Button3Click() {
     } else {
         reportOpen(false);
     }
+    if (running() && journal.failed())
+        StatusBar1.setSimpleText(std::string(kConnected) + "; " + kJournalOff);
     RSMemo.appendLine("");
     if (OnStarted) OnStarted();
 }
@@ -318,6 +324,13 @@ const char* TMainFrm::typingHold() {
         waitingFor_ = nullptr;
     }
     return reason;
+}
+
+// Trouble of the journal is reported once; while it is off the status bar says so, since
+// the records are then kept in memory only.
+void TMainFrm::journalTrouble(const std::string& message) {
+    faults.report(message);
+    if (!journal.on()) StatusBar1.setSimpleText(message);
 }
 
 MainWindowContents TMainFrm::windowContents() {

@@ -33,6 +33,11 @@ void ReadPortMap(const ProfileFile& ini, PortMap& ports);
 int ReadMoveWait(const ProfileFile& ini);
 int ReadKeyWait(const ProfileFile& ini, int portDefault);
 
+// [journal] Folder, where the measurement journal is kept (besideSettings when unset), and
+// [journal] Days, how many days of it are kept (at least 1).
+std::string ReadJournalFolder(const ProfileFile& ini, const std::string& besideSettings);
+int ReadJournalDays(const ProfileFile& ini);
+
 struct SettingsWindows {
     const TMainFrm& frm;
     const TForm4& form4;

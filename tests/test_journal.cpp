@@ -2,6 +2,7 @@
 // recovery of what a run left untyped, old days removed, and a folder it cannot write.
 #include "app_world.h"
 #include "child_program.h"
+#include "dialogs/Konfig2.h"
 #include "pipeline/measurement_journal.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,25 @@ TEST(Journal, EveryRecordHasARowForEachThingThatBecameOfIt) {
     EXPECT_EQ(rows[1][1], "2026-03-14 12:00:00");
     EXPECT_EQ(rows[1][3], "Blatt5");
     EXPECT_EQ(rows[1][5], "K   1.45\\r\\n");
+}
+
+// A record its family holds back (a short cyan record waits for Timer4) is written typed
+// only once it is typed: a kill before then finds it untyped.
+TEST(Journal, ARecordItsFamilyHoldsBackIsWrittenTypedWhenItIsTyped) {
+    const std::string folder = emptyFolder("journal-deferred");
+    JournalWorld w(folder);
+    TForm4 form4;
+    form4.FormCreate("1234567");
+    w.frm.colourPlaces.sevenColourOrder = &form4;
+    onPage(w, "Blatt3");
+    w.frm.Button3.Click();
+    w.deliver("C 45%\r\n");
+    w.loop.runUntil(w.loop.now() + 300);
+    ASSERT_TRUE(w.frm.Timer4.Enabled());
+    EXPECT_EQ(statesIn(todaysFile(folder))[1], std::vector<std::string>{"received"});
+    w.loop.runUntil(w.loop.now() + 1500);
+    EXPECT_EQ(w.grid(), "c, 45\n");
+    EXPECT_EQ(statesIn(todaysFile(folder))[1], (std::vector<std::string>{"received", "typed"}));
 }
 
 // A run that ended without typing everything (killed, crashed): the next start finds the

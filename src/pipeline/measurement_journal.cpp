@@ -300,15 +300,25 @@ void MeasurementJournal::append(const std::string& text) {
     if (dayText(clock_.now()) != openDay_ && !openDayFile()) return;
     if (const std::string problem = file_->append(text); !problem.empty())
         return goOff("cannot write " + dayFile() + " (" + problem + ")");
+    syncSoon();
+}
+
+void MeasurementJournal::syncSoon() {
     if (!syncTimer_)
         syncTimer_ = loop_.post(kSyncIntervalMs, [this] {
             syncTimer_ = 0;
-            sync();
+            syncWhenDue();
         });
+}
+
+void MeasurementJournal::syncWhenDue() {
+    if (syncClock_ && syncClock_() - lastSyncAt_ < kSyncIntervalMs / 1000.0) return syncSoon();
+    sync();
 }
 
 void MeasurementJournal::sync() {
     if (!file_) return;
+    if (syncClock_) lastSyncAt_ = syncClock_();
     if (const std::string problem = file_->sync(); !problem.empty())
         goOff("cannot put " + dayFile() + " on the disk (" + problem + ")");
 }

@@ -44,6 +44,10 @@ class MeasurementJournal {
     void setDevice(std::function<std::string()> device) { device_ = std::move(device); }
     // The keyboard port typed records went to.
     void setPort(std::string port) { port_ = std::move(port); }
+    // The clock syncs are paced by, in seconds: the loop's own unless one is given. A run in
+    // virtual time far faster than real time gives the system's, so it syncs once a real
+    // second and not once a virtual one.
+    void setSyncClock(std::function<double()> seconds) { syncClock_ = std::move(seconds); }
     // Runs before a record is written as typed, so the keys it typed have left the program.
     void setBeforeTyped(std::function<void()> flush) { beforeTyped_ = std::move(flush); }
 
@@ -78,12 +82,16 @@ class MeasurementJournal {
     void stateRow(long number, const char* state, const std::string& detail);
     void append(const std::string& row);
     void goOff(const std::string& problem);
+    void syncSoon();
+    void syncWhenDue();
 
     EventLoop& loop_;
     const ClockProvider& clock_;
     std::function<void(const std::string&)> report_;
     std::function<std::string()> device_;
     std::function<void()> beforeTyped_;
+    std::function<double()> syncClock_;
+    double lastSyncAt_ = 0;
     std::string port_;
     std::string folder_;
     std::string openDay_; // the day whose file is open, "YYYY-MM-DD"

@@ -9,6 +9,7 @@
 #include "platform/fault_log.h"
 
 #include <exception>
+#include <utility>
 
 namespace qorva {
 
@@ -154,7 +155,7 @@ void RecordPipeline::dispatch() {
         heldNumber_ = numbers.journal;
         return;
     }
-    if (journal_) journal_->typed(numbers.journal);
+    journalTyped(numbers.journal);
     removeHead(numbers.serial);
     ctx_.state.RSbuffer.clear();
 }
@@ -168,6 +169,23 @@ std::string RecordPipeline::faultOf(const std::function<void()>& work) {
         return "unknown fault";
     }
     return "";
+}
+
+// A record a family held back is typed in front of the next record or on Timer4; it is
+// written typed once the family holds it no more.
+void RecordPipeline::journalTyped(long number) {
+    if (!journal_) return;
+    journalDeferredTyped();
+    if (deferralPending_ && deferralPending_())
+        deferredNumber_ = number;
+    else
+        journal_->typed(number);
+}
+
+void RecordPipeline::journalDeferredTyped() {
+    if (!journal_ || !deferredNumber_) return;
+    if (deferralPending_ && deferralPending_()) return;
+    journal_->typed(std::exchange(deferredNumber_, 0));
 }
 
 // Each record that waits is written as held once, with the reason.
@@ -196,7 +214,10 @@ void RecordPipeline::Timer4Timer() {
     if (const std::string fault = faultOf([this] { parsers_->Timer4Timer(); }); !fault.empty()) {
         ++droppedRecords_;
         ctx_.faults.report("deferred record dropped after a parser fault (" + fault + ")");
+        if (journal_ && deferredNumber_)
+            journal_->dropped(std::exchange(deferredNumber_, 0), "parser fault: " + fault);
     }
+    journalDeferredTyped();
     semaphore = true;
     takeNextRecordAtOnce();
 }

@@ -70,6 +70,11 @@ class RecordPipeline {
     // True once the keyboard port can type no more. A record whose typing it cut stays at
     // the head of the queue, to be kept at close with the records behind it.
     void setKeysLost(std::function<bool()> lost) { keysLost_ = std::move(lost); }
+    // True while a family holds back a record it took, to type it on Timer4 or in front of
+    // the next record; the journal writes it typed only then.
+    void setDeferralPending(std::function<bool()> pending) {
+        deferralPending_ = std::move(pending);
+    }
     // Where every queued record is written before it is queued, and its fate after.
     void setJournal(MeasurementJournal* journal) { journal_ = journal; }
     // Empties the queue: each record is written in the journal as dropped, for the reason.
@@ -117,6 +122,8 @@ class RecordPipeline {
     bool keysLost() const { return keysLost_ && keysLost_(); }
     const char* typingHeld() const { return typingHeld_ ? typingHeld_() : nullptr; }
     void noteHeld(const char* reason);
+    void journalTyped(long number);
+    void journalDeferredTyped();
     long headNumber() const { return numbers_.empty() ? 0 : numbers_.front().journal; }
 
     PipelineContext ctx_;
@@ -131,6 +138,7 @@ class RecordPipeline {
     std::function<void(const std::string&)> recordListener_;
     std::function<const char*()> typingHeld_;
     std::function<bool()> keysLost_;
+    std::function<bool()> deferralPending_;
     MeasurementJournal* journal_ = nullptr;
     // Beside each queued record: its serial in this run, and its journal number (0 when
     // not journaled). The serial tells the typed record from one queued after START
@@ -140,7 +148,8 @@ class RecordPipeline {
         long journal;
     };
     std::deque<QueuedNumbers> numbers_;
-    long heldNumber_ = 0; // the last record written as held
+    long heldNumber_ = 0;     // the last record written as held
+    long deferredNumber_ = 0; // the record a family holds back, not yet written as typed
 };
 
 } // namespace qorva

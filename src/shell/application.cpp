@@ -224,6 +224,7 @@ void QorvaApplication::keepUnfinishedRecords(const std::vector<UnfinishedRecord>
         count + "; they are kept in " + path + " (the first may have been typed in part)";
     log_ << "qorva: " << message << '\n';
     frm.StatusBar1.setSimpleText(message);
+    if (withWindows_) frm.windows.showMessage(message);
 }
 
 // Records queued but not typed are kept as they were received, one line each, so that

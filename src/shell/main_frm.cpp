@@ -157,6 +157,7 @@ void TMainFrm::wireEvents() {
     ParseTimer.OnTimer = [this] { pipeline.ParseTimerTimer(); };
     pipeline.setTypingHold([this] { return typingHold(); });
     pipeline.setKeysLost([this] { return !keyboard.connected(); });
+    pipeline.setDeferralPending([this] { return Timer4.Enabled(); });
     pipeline.setJournal(&journal);
     journal.setDevice([this] { return CommPortDriver1.DevicePath(); });
     journal.setReport([this](const std::string& message) { journalTrouble(message); });

@@ -148,7 +148,10 @@ struct BenchFolder {
 double replayVirtualPerCpuSecond(const ReplaySession& session, int records,
                                  const std::string& journalFolder = "") {
     MemoryProgram world;
-    if (!journalFolder.empty()) world.frm.journal.open(journalFolder, 1);
+    if (!journalFolder.empty()) {
+        world.frm.journal.setSyncClock(SecondsSinceProcessStart);
+        world.frm.journal.open(journalFolder, 1);
+    }
     onSessionPage(world, session);
     world.frm.Button3.Click();
     std::string data;

@@ -276,6 +276,10 @@ TEST(X11Keyboard, AHeadlessRunOutlivesItsDisplayAndKeepsTheQueue) {
         dir);
     ASSERT_TRUE(test::appearsWithin(link, 10s));
     setenv("DISPLAY", server.display().c_str(), 1);
+    // Qt leaves its own X connection unclosed once it broke; under the leak checker that is
+    // Qt's, not ours.
+    test::writeText(dir + "/x-leaks.supp", "leak:libX11.so\nleak:libxcb.so\n");
+    setenv("LSAN_OPTIONS", ("suppressions=" + dir + "/x-leaks.supp").c_str(), 1);
     test::ChildProgram qorva(QORVA_HEADLESS,
                              {"--headless", "--keys", "x11", "--port", link, "--set",
                               "Manufacturer=ThirdParty", "--set", "densito=Blatt5", "--set",

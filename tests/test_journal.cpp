@@ -47,12 +47,17 @@ struct JournalWorld : World {
 
 } // namespace
 
+// Any byte survives the journal, and no record opens as a formula in a spreadsheet.
 TEST(Journal, RecordsSurviveEscapingAndQuotingWhateverTheirBytes) {
     std::string every;
     for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
-    for (const std::string& record : {every, std::string("a,\"b\"\\x41\r\n"), std::string("")}) {
+    for (const std::string& record :
+         {every, std::string("a,\"b\"\\x41\r\n"), std::string(""),
+          std::string("=HYPERLINK(\"x\")\r\n"), std::string("-1.2\r\n")}) {
         const std::string escaped = EscapeRecord(record);
         EXPECT_EQ(escaped.find_first_of("\r\n"), std::string::npos);
+        EXPECT_TRUE(escaped.empty() || std::string("=+-@").find(escaped[0]) == std::string::npos)
+            << escaped;
         EXPECT_EQ(UnescapeRecord(escaped), record);
         const auto rows = ReadCsvRows("1," + CsvField(escaped) + ",x\r\n");
         ASSERT_EQ(rows.size(), 1u);

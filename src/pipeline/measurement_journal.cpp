@@ -111,11 +111,21 @@ std::vector<std::vector<std::string>> ReadCsvRows(const std::string& text) {
     return rows;
 }
 
+// A spreadsheet takes a cell that begins with one of these for a formula; a record from the
+// line must never run as one.
+bool beginsFormula(char c) {
+    return c == '=' || c == '+' || c == '-' || c == '@';
+}
+
 std::string EscapeRecord(const std::string& record) {
     std::string shown;
     for (const char c : record) {
         const auto b = static_cast<unsigned char>(c);
-        if (b == '\r') {
+        if (shown.empty() && beginsFormula(c)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            shown += hex;
+        } else if (b == '\r') {
             shown += "\\r";
         } else if (b == '\n') {
             shown += "\\n";

@@ -109,7 +109,8 @@ class MeasurementJournal {
 std::vector<std::vector<std::string>> ReadCsvRows(const std::string& text);
 // A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line end.
 std::string CsvField(const std::string& text);
-// A record on one line: CR, LF, backslash and bytes outside 32..126 as escapes, and back.
+// A record on one line: CR, LF, backslash, bytes outside 32..126 and a first character a
+// spreadsheet would take for a formula (=, +, -, @) as escapes, and back.
 std::string EscapeRecord(const std::string& record);
 std::string UnescapeRecord(const std::string& text);
 

@@ -23,6 +23,16 @@ inline std::string emptyFolder(const std::string& name) {
     return dir.string();
 }
 
+// Waits until something exists at path; false when the time is up first.
+inline bool appearsWithin(const std::string& path, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        usleep(20000);
+    }
+    return true;
+}
+
 class ChildProgram {
   public:
     ChildProgram(const std::string& program, std::vector<std::string> arguments,
@@ -70,6 +80,11 @@ class ChildProgram {
     int interrupt(std::chrono::milliseconds timeout) {
         if (pid_ > 0) kill(pid_, SIGINT);
         return finish(timeout);
+    }
+    // Ends the child as a power cut or the OOM killer does, with nothing run on the way out.
+    void killHard(std::chrono::milliseconds timeout) {
+        if (pid_ > 0) kill(pid_, SIGKILL);
+        finish(timeout);
     }
     // Reads both outputs to their end and reaps the child: its exit code, or -1 when it
     // did not exit by itself in time (it is killed then).

@@ -62,20 +62,6 @@ TEST(Headless, ASecondRunKeepsWhatTheFirstRunSet) {
     EXPECT_EQ(value("ports", "COM5"), "/dev/null-port") << "our own section stays";
 }
 
-namespace {
-
-bool appearsWithin(const std::string& path, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!std::filesystem::exists(path))
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        else
-            std::this_thread::sleep_for(20ms);
-    return true;
-}
-
-} // namespace
-
 // A USB adapter pulled and plugged back: the line behind a link hangs up and comes back
 // as a new pseudo-terminal at the same path. Both are said, and every record from before
 // and after is typed once.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace qorva;
@@ -433,4 +434,27 @@ TEST(Dispatch, RecordsWaitOnceTheKeyboardPortIsLost) {
     EXPECT_EQ(w.frm.pipeline.RSBUF.size(), 2u);
     EXPECT_EQ(w.frm.StatusBar1.SimpleText(), TMainFrm::kKeysLost);
     EXPECT_EQ(w.grid().find("046"), std::string::npos) << w.grid();
+}
+
+// START empties the queue while a record is typed, and a new record arrives before that
+// typing ends: the new record is typed, not removed in place of the one that was.
+TEST(Dispatch, ARecordQueuedAfterStartEmptiedTheQueueMidRecordIsTyped) {
+    World w;
+    onPage(w, "Blatt5");
+    w.frm.flags.alle(72, 72, true);
+    struct RestartAtFirstKey : KeyboardPort {
+        World& w;
+        bool restarted = false;
+        explicit RestartAtFirstKey(World& world) : w(world) {}
+        void sendKey(const KeyEvent&) override {
+            if (std::exchange(restarted, true)) return;
+            w.frm.Button4.Click();
+            w.frm.Button3.Click();
+            w.deliver("K   2.45\r\n");
+        }
+    } spy(w);
+    w.keyboard.add(spy);
+    const std::string grid = typeRecords(w, "K   1.45\r\n");
+    EXPECT_TRUE(spy.restarted);
+    EXPECT_NE(grid.find("2.45"), std::string::npos) << grid;
 }

@@ -3,8 +3,10 @@
 // GoogleTest comes first: the X headers define None and other bare names as macros.
 #include <gtest/gtest.h>
 
+#include "child_program.h"
 #include "platform/x11/x11_focus.h"
 #include "platform/x11/x11_keyboard.h"
+#include "text_files.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -52,11 +55,14 @@ class XServer {
         ready_ = d != nullptr;
         if (d) XCloseDisplay(d);
     }
-    ~XServer() {
+    ~XServer() { stop(); }
+    // Ends the server, as a logout or a restart of the display does.
+    void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
     }
     bool ready() const { return ready_; }
     const std::string& display() const { return display_; }
@@ -231,6 +237,67 @@ TEST(X11Keyboard, EveryKeyTypesItsCharacterOnUsGermanAndFrenchKeymaps) {
             EXPECT_FALSE(lookup->keyForChar('@')) << "'@' is only on AltGr+Q there";
         }
     }
+}
+
+// The display goes while the port types: the loss is reported once, nothing more is sent,
+// and the program lives on.
+TEST(X11Keyboard, ALostDisplayIsReportedOnceAndThePortStopsTyping) {
+    if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server;
+    ASSERT_TRUE(server.ready()) << "Xvfb did not start on " << server.display();
+    std::string error;
+    auto port = X11Keyboard::open(server.display(), error);
+    ASSERT_TRUE(port) << error;
+    std::vector<std::string> faults;
+    port->setFaultSink([&faults](const std::string& fault) { faults.push_back(fault); });
+    tap(*port, '1');
+    EXPECT_TRUE(port->connected());
+    server.stop();
+    for (int k = 0; k < 5; ++k) tap(*port, '2');
+    port->typingStopped();
+    EXPECT_FALSE(port->connected());
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("lost the connection to the X display"), std::string::npos);
+}
+
+// The headless program typing a burst into an X display that stops in the middle: it lives
+// on, the records still queued are kept at close, and the settings are saved.
+TEST(X11Keyboard, AHeadlessRunOutlivesItsDisplayAndKeepsTheQueue) {
+    using namespace std::chrono_literals;
+    if (!haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    XServer server;
+    ASSERT_TRUE(server.ready()) << "Xvfb did not start on " << server.display();
+    const std::string dir = test::emptyFolder("x11-display-lost");
+    const std::string link = dir + "/line";
+    std::string records;
+    for (int k = 10; k < 50; ++k) records += "0." + std::to_string(k) + "1\r\n";
+    test::writeText(dir + "/records.txt", records);
+    test::ChildProgram sim(
+        QORVA_SIM,
+        {"--from", dir + "/records.txt", "--link", link, "--interval", "0", "--hold", "20000"},
+        dir);
+    ASSERT_TRUE(test::appearsWithin(link, 10s));
+    setenv("DISPLAY", server.display().c_str(), 1);
+    // Qt leaves its own X connection unclosed once it broke; under the leak checker that is
+    // Qt's, not ours.
+    test::writeText(dir + "/x-leaks.supp", "leak:libX11.so\nleak:libxcb.so\n");
+    setenv("LSAN_OPTIONS", ("suppressions=" + dir + "/x-leaks.supp").c_str(), 1);
+    test::ChildProgram qorva(QORVA_HEADLESS,
+                             {"--headless", "--keys", "x11", "--port", link, "--set",
+                              "Manufacturer=ThirdParty", "--set", "densito=Blatt5", "--set",
+                              "CheckBox72=1"},
+                             dir);
+    ASSERT_TRUE(qorva.waitForError("Ctrl+C ends\n", 10s)) << qorva.err();
+    std::this_thread::sleep_for(500ms);
+    server.stop();
+    EXPECT_TRUE(qorva.waitForError("lost the connection to the X display", 10s)) << qorva.err();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(qorva.interrupt(10s), 0) << qorva.err();
+    const std::string& err = qorva.err();
+    EXPECT_EQ(err.find("lost the connection"), err.rfind("lost the connection")) << err;
+    EXPECT_NE(err.find("queued records were not typed; they are kept in " + dir), std::string::npos)
+        << err;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/qorva.ini")) << "the settings are saved";
 }
 
 TEST(X11Keyboard, NoDisplayIsAClearError) {

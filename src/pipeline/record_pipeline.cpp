@@ -3,38 +3,15 @@
 #include "parsers/family.h"
 #include "parsers/parse_state.h"
 #include "parsers/parsers.h"
+#include "pipeline/measurement_journal.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
 #include "platform/fault_log.h"
 
-#include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace qorva {
-
-namespace {
-
-// A record on one line of a report: control and other bytes as escapes.
-std::string printable(const std::string& record) {
-    std::string shown;
-    for (const char c : record) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == '\r') {
-            shown += "\\r";
-        } else if (b == '\n') {
-            shown += "\\n";
-        } else if (b < 32 || b > 126) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            shown += hex;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
-} // namespace
 
 RecordPipeline::RecordPipeline(const PipelineContext& context)
     : ctx_(context), parsers_(&context.parsers) {}
@@ -69,8 +46,13 @@ void RecordPipeline::completeLine(std::string& line) {
     const bool queueing = road() != RecordRoad::RawBuffer;
     const int length = static_cast<int>(line.size());
     if (running() && queueing && length > 5 && length <= kMaxRecordLength) {
+        // Written ahead: the journal holds the record before the queue does.
+        const TTabSheet* page = familyPage();
+        const long number =
+            journal_ && page ? journal_->received(line, page->Name(), page->Caption()) : 0;
+        if (RSBUF.empty()) numbers_.clear(); // the queue was freed from outside (at close)
         RSBUF.push_back(line);
-        ++receivedRecords_;
+        numbers_.push_back({++receivedRecords_, number});
     }
     ctx_.RSMemo.appendLine("");
     keepMonitorBounded();
@@ -120,8 +102,26 @@ void RecordPipeline::CommPortDriver1ReceiveData(const char* DataPtr, int DataSiz
         ctx_.state.RSbuffer.append(DataPtr, static_cast<size_t>(DataSize));
 }
 
-void RecordPipeline::removeHead() {
-    if (!RSBUF.empty()) RSBUF.pop_front();
+void RecordPipeline::removeHead(long serial) {
+    if (RSBUF.empty() || numbers_.empty() || numbers_.front().serial != serial) return;
+    RSBUF.pop_front();
+    numbers_.pop_front();
+}
+
+void RecordPipeline::clearQueue(const std::string& reason) {
+    if (journal_)
+        for (const auto& numbers : numbers_) journal_->dropped(numbers.journal, reason);
+    RSBUF.clear();
+    numbers_.clear();
+}
+
+void RecordPipeline::keepQueue(const std::string& where) {
+    if (journal_) {
+        for (const auto& numbers : numbers_) journal_->kept(numbers.journal, where);
+        journal_->sync();
+    }
+    RSBUF.clear();
+    numbers_.clear();
 }
 
 void RecordPipeline::announce(const std::string& record) {
@@ -136,18 +136,27 @@ void RecordPipeline::dispatch() {
     const TTabSheet* page = familyPage();
     const RecordRoad road = parsers.roadOf(page);
     if (road == RecordRoad::RawBuffer) {
-        RSBUF.clear();
+        clearQueue("the plate reader's page reads no lines");
         parsers.ProcessPlateReader();
         return;
     }
     if (RSBUF.empty()) return;
     const std::string record = RSBUF.front();
+    const QueuedNumbers numbers = numbers_.front();
+    const bool keysLostBefore = keysLost();
     announce(record);
     if (road == RecordRoad::QueuedLine)
         parsers.typeQueuedLine(*page, record);
     else
         parsers.Testrcv(record);
-    removeHead();
+    if (!keysLostBefore && keysLost()) {
+        --handedRecords_;
+        if (journal_) journal_->held(numbers.journal, "the keys were lost while it was typed");
+        heldNumber_ = numbers.journal;
+        return;
+    }
+    journalTyped(numbers.journal);
+    removeHead(numbers.serial);
     ctx_.state.RSbuffer.clear();
 }
 
@@ -162,8 +171,34 @@ std::string RecordPipeline::faultOf(const std::function<void()>& work) {
     return "";
 }
 
+// A record a family held back is typed in front of the next record or on Timer4; it is
+// written typed once the family holds it no more.
+void RecordPipeline::journalTyped(long number) {
+    if (!journal_) return;
+    journalDeferredTyped();
+    if (deferralPending_ && deferralPending_())
+        deferredNumber_ = number;
+    else
+        journal_->typed(number);
+}
+
+void RecordPipeline::journalDeferredTyped() {
+    if (!journal_ || !deferredNumber_) return;
+    if (deferralPending_ && deferralPending_()) return;
+    journal_->typed(std::exchange(deferredNumber_, 0));
+}
+
+// Each record that waits is written as held once, with the reason.
+void RecordPipeline::noteHeld(const char* reason) {
+    const long number = headNumber();
+    if (!journal_ || !number || number == heldNumber_) return;
+    heldNumber_ = number;
+    journal_->held(number, reason);
+}
+
 void RecordPipeline::ParseTimerTimer() {
-    if (!semaphore || typingHeld()) return;
+    if (!semaphore) return;
+    if (const char* reason = typingHeld()) return noteHeld(reason);
     semaphore = false;
     // A parser that fails on a malformed record must not stop the pipeline: the guard
     // is freed and the record dropped, so the queue keeps moving.
@@ -179,7 +214,10 @@ void RecordPipeline::Timer4Timer() {
     if (const std::string fault = faultOf([this] { parsers_->Timer4Timer(); }); !fault.empty()) {
         ++droppedRecords_;
         ctx_.faults.report("deferred record dropped after a parser fault (" + fault + ")");
+        if (journal_ && deferredNumber_)
+            journal_->dropped(std::exchange(deferredNumber_, 0), "parser fault: " + fault);
     }
+    journalDeferredTyped();
     semaphore = true;
     takeNextRecordAtOnce();
 }
@@ -198,10 +236,13 @@ void RecordPipeline::takeNextRecordAtOnce() {
 void RecordPipeline::dropFailedRecord(const std::string& reason) {
     ++droppedRecords_;
     const bool fromQueue = road() != RecordRoad::RawBuffer;
-    const std::string record = fromQueue && !RSBUF.empty() ? RSBUF.front() : ctx_.state.RSbuffer;
+    const bool queued = fromQueue && !RSBUF.empty();
+    const std::string record = queued ? RSBUF.front() : ctx_.state.RSbuffer;
     ctx_.faults.report("record dropped after a parser fault (" + reason +
-                       "): " + printable(record));
-    if (fromQueue) removeHead();
+                       "): " + EscapeRecord(record));
+    if (!queued) return;
+    if (journal_) journal_->dropped(numbers_.front().journal, "parser fault: " + reason);
+    removeHead(numbers_.front().serial);
 }
 
 void RecordPipeline::WatchdogTimer() {

@@ -12,6 +12,7 @@ namespace qorva {
 
 class EventLoop;
 class FaultLog;
+class MeasurementJournal;
 class Parsers;
 class TButton;
 class TCheckBox;
@@ -63,9 +64,23 @@ class RecordPipeline {
     void BlattEnter();
     // The parsers the dispatch calls; the main window's own unless replaced.
     void setParsers(Parsers& parsers) { parsers_ = &parsers; }
-    // While held() is true nothing is typed: the records wait in the queue, in order, and
-    // the parse timer tries again on its next tick.
-    void setTypingHold(std::function<bool()> held) { typingHeld_ = std::move(held); }
+    // While held() gives a reason nothing is typed: the records wait in the queue, in order,
+    // and the parse timer tries again on its next tick. nullptr: typing may go on.
+    void setTypingHold(std::function<const char*()> held) { typingHeld_ = std::move(held); }
+    // True once the keyboard port can type no more. A record whose typing it cut stays at
+    // the head of the queue, to be kept at close with the records behind it.
+    void setKeysLost(std::function<bool()> lost) { keysLost_ = std::move(lost); }
+    // True while a family holds back a record it took, to type it on Timer4 or in front of
+    // the next record; the journal writes it typed only then.
+    void setDeferralPending(std::function<bool()> pending) {
+        deferralPending_ = std::move(pending);
+    }
+    // Where every queued record is written before it is queued, and its fate after.
+    void setJournal(MeasurementJournal* journal) { journal_ = journal; }
+    // Empties the queue: each record is written in the journal as dropped, for the reason.
+    void clearQueue(const std::string& reason);
+    // Empties the queue of records kept elsewhere (the untyped file where).
+    void keepQueue(const std::string& where);
     // Told each queued record just before a parser takes it, so a caller can name the
     // record behind the keys that follow.
     void setRecordListener(std::function<void(const std::string&)> listener) {
@@ -94,7 +109,8 @@ class RecordPipeline {
     void addToLine(std::string& line, char b);
     void keepMonitorBounded();
     void dispatch();
-    void removeHead();
+    // Removes the record with this serial from the head of the queue, if it is still there.
+    void removeHead(long serial);
     void dropFailedRecord(const std::string& reason);
     void takeNextRecordAtOnce();
     void announce(const std::string& record);
@@ -103,7 +119,12 @@ class RecordPipeline {
     const TTabSheet* familyPage() const;
     RecordRoad road() const;
     bool fillsRawBuffer() const;
-    bool typingHeld() const { return typingHeld_ && typingHeld_(); }
+    bool keysLost() const { return keysLost_ && keysLost_(); }
+    const char* typingHeld() const { return typingHeld_ ? typingHeld_() : nullptr; }
+    void noteHeld(const char* reason);
+    void journalTyped(long number);
+    void journalDeferredTyped();
+    long headNumber() const { return numbers_.empty() ? 0 : numbers_.front().journal; }
 
     PipelineContext ctx_;
     Parsers* parsers_;
@@ -115,7 +136,20 @@ class RecordPipeline {
     size_t monitorLineLimit_ = kDefaultMonitorLines;
     int nextRecordPost_ = 0; // the pending burst dispatch, 0 when none
     std::function<void(const std::string&)> recordListener_;
-    std::function<bool()> typingHeld_;
+    std::function<const char*()> typingHeld_;
+    std::function<bool()> keysLost_;
+    std::function<bool()> deferralPending_;
+    MeasurementJournal* journal_ = nullptr;
+    // Beside each queued record: its serial in this run, and its journal number (0 when
+    // not journaled). The serial tells the typed record from one queued after START
+    // emptied the queue during its typing.
+    struct QueuedNumbers {
+        long serial;
+        long journal;
+    };
+    std::deque<QueuedNumbers> numbers_;
+    long heldNumber_ = 0;     // the last record written as held
+    long deferredNumber_ = 0; // the record a family holds back, not yet written as typed
 };
 
 } // namespace qorva

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qorva {
 
@@ -88,6 +89,30 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t limit
 // leaves the old file or the new one. A temporary file a killed save left behind is
 // removed first. An empty text when the file was written; else the system's reason.
 std::string ReplaceFileAtomically(const std::string& path, const std::string& content);
+
+// A file that only grows at its end, for a journal that must survive the program: each
+// append reaches the system at once, so a killed program loses nothing appended; sync()
+// waits until everything appended is on the disk, so a power cut loses nothing synced.
+class AppendingFile {
+  public:
+    virtual ~AppendingFile() = default;
+    // An empty text when all of bytes were written; else the system's reason (a full disk).
+    virtual std::string append(const std::string& bytes) = 0;
+    virtual std::string sync() = 0;
+};
+// Opens path for appending, made when missing; nullptr and the system's reason in problem
+// when it cannot be opened.
+std::unique_ptr<AppendingFile> OpenAppendingFile(const std::string& path, std::string& problem);
+
+// Makes folder and the folders above it where they are missing. An empty text when the
+// folder exists afterwards; else the system's reason.
+std::string MakeFolders(const std::string& folder);
+// The names of the regular files directly in folder; none when it cannot be read.
+std::vector<std::string> FileNamesIn(const std::string& folder);
+// Removes a file. An empty text when it is gone; else the system's reason.
+std::string RemoveFile(const std::string& path);
+// True when something (a file, a folder) exists at path.
+bool PathExists(const std::string& path);
 
 // Gives the file the system's hidden attribute where it has one.
 void MarkFileHidden(const std::string& path);

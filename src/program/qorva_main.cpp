@@ -164,18 +164,21 @@ int main(int argc, char** argv) {
     const auto serialDevices = MakeSystemSerialDevices();
     const auto captionFont = MakeCaptionFont();
     const auto launcher = MakeSystemLauncher();
-    QorvaApplication app(PlatformServices{loop, keys.port(), keys.layout(), *clock, *serialPorts,
-                                          portMap, beeper, clipboard, *captionFont,
-                                          PicturePaste::defaultTemplates(),
-                                          window ? &window->windows() : nullptr,
-                                          window ? serialDevices.get() : nullptr,
-                                          keys.desktop ? &keys.desktop->focus() : nullptr},
-                         *launcher,
-                         ApplicationSettings{settingsFile, options.screenshots.has_value(),
-                                             !options.screenshots && options.language.empty()},
-                         std::cerr);
+    QorvaApplication app(
+        PlatformServices{loop, keys.port(), keys.layout(), *clock, *serialPorts, portMap, beeper,
+                         clipboard, *captionFont, PicturePaste::defaultTemplates(),
+                         window ? &window->windows() : nullptr,
+                         window ? serialDevices.get() : nullptr,
+                         keys.desktop ? &keys.desktop->focus() : nullptr},
+        *launcher,
+        ApplicationSettings{settingsFile, options.screenshots.has_value(),
+                            !options.screenshots && options.language.empty(), !options.screenshots},
+        std::cerr);
     TMainFrm& frm = app.frm;
     frm.faults.setSink(cli::Report);
+    frm.journal.setPort(options.keys);
+    // A record is written as typed only once its keys have left the program.
+    frm.journal.setBeforeTyped([] { std::cout.flush(); });
     ApplySetOptions(frm.form, options.assignments);
     frm.setTarget(options.target ? *options.target : ReadTarget(ini));
     if (!options.language.empty()) app.chooseLanguage(options.language == "en");

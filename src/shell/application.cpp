@@ -45,6 +45,12 @@ QorvaApplication::QorvaApplication(const PlatformServices& platform, ShellLaunch
              << ": it is not used, and the defaults are\n";
     }
     FormCreate(ini);
+    if (settings_.journal) {
+        // Trouble met while the journal opens is said before the program names its own sink.
+        frm.faults.setSink(
+            [this](const std::string& message) { log_ << "qorva: " << message << '\n'; });
+        openJournal(ini);
+    }
     frm.colourPlaces.sevenColourOrder = &form4;
     form4.FormCreate(ReadSevenColourOrder(ini));
     frm.colourPlaces.fourColourOrder = &form3;
@@ -176,13 +182,49 @@ std::vector<WindowView> QorvaApplication::everyView() {
     return views;
 }
 
-// "qorva-untyped-YYYYMMDD-HHMMSS.txt" beside the settings file.
+// "qorva-untyped-YYYYMMDD-HHMMSS.txt" beside the settings file; a second file in the same
+// second gets "-2", and so on, so none is written over.
 std::string QorvaApplication::untypedRecordsPath() const {
     const LocalDateTime t = frm.clock.now();
-    char name[64];
-    std::snprintf(name, sizeof name, "qorva-untyped-%04d%02d%02d-%02d%02d%02d.txt", t.year, t.month,
-                  t.day, t.hour, t.minute, t.second);
-    return Utf8FromPath(PathFromUtf8(settings_.path).parent_path() / name);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    const auto folder = PathFromUtf8(settings_.path).parent_path();
+    std::string path;
+    for (int n = 1; path.empty() || PathExists(path); ++n) {
+        const std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
+        path = Utf8FromPath(folder / ("qorva-untyped-" + std::string(stamp) + suffix + ".txt"));
+    }
+    return path;
+}
+
+// The journal beside the settings file unless the settings name a folder. Records the last
+// run received and never typed (it was killed, crashed or lost its desktop) go to an untyped
+// file, which qorva-sim --from sends again.
+void QorvaApplication::openJournal(const ProfileFile& ini) {
+    const std::string beside = Utf8FromPath(PathFromUtf8(settings_.path).parent_path() / "journal");
+    const auto unfinished = frm.journal.open(ReadJournalFolder(ini, beside), ReadJournalDays(ini));
+    if (!unfinished.empty()) keepUnfinishedRecords(unfinished);
+}
+
+void QorvaApplication::keepUnfinishedRecords(const std::vector<UnfinishedRecord>& records) {
+    std::string text;
+    for (const auto& record : records) text += record.record;
+    const std::string path = untypedRecordsPath();
+    const std::string count = std::to_string(records.size()) + " record" +
+                              (records.size() == 1 ? " was" : "s were") +
+                              " received but not typed when QORVA last ended";
+    if (const std::string problem = ReplaceFileAtomically(path, text); !problem.empty()) {
+        // The journal still shows them unfinished: the next start tries again.
+        log_ << "qorva: " << count << " and cannot be kept in " << path << ": " << problem << '\n';
+        return;
+    }
+    frm.journal.keptUnfinished(records, path);
+    const std::string message =
+        count + "; they are kept in " + path + " (the first may have been typed in part)";
+    log_ << "qorva: " << message << '\n';
+    frm.StatusBar1.setSimpleText(message);
+    if (withWindows_) frm.windows.showMessage(message);
 }
 
 // Records queued but not typed are kept as they were received, one line each, so that
@@ -195,10 +237,13 @@ void QorvaApplication::keepUntypedRecords() {
     const std::string path = untypedRecordsPath();
     const std::string count = std::to_string(queue.size()) + " queued record" +
                               (queue.size() == 1 ? " was" : "s were") + " not typed";
-    if (const std::string problem = ReplaceFileAtomically(path, records); problem.empty())
-        log_ << "qorva: " << count << "; they are kept in " << path << '\n';
-    else
+    if (const std::string problem = ReplaceFileAtomically(path, records); !problem.empty()) {
+        // The journal still shows them unfinished: the next start keeps them.
         log_ << "qorva: " << count << " and cannot be kept in " << path << ": " << problem << '\n';
+        return;
+    }
+    log_ << "qorva: " << count << "; they are kept in " << path << '\n';
+    frm.pipeline.keepQueue(path);
 }
 
 // A settings file the start could not use, or one its owner made read-only, is left as
@@ -229,6 +274,7 @@ void QorvaApplication::Close() {
         MarkFileHidden(settings_.path);
     }
     frm.pipeline.RSBUF.clear();
+    frm.journal.sync();
     frm.CommPortDriver1.Disconnect();
 }
 

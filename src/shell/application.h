@@ -21,6 +21,9 @@ struct ApplicationSettings {
     bool readOnly = false;
     // A first start (no settings file) asks for the language when there is a window.
     bool askLanguage = true;
+    // The measurement journal is kept (in [journal] Folder, by default "journal" beside the
+    // settings file), and a start recovers what the last run left untyped.
+    bool journal = false;
 };
 
 class QorvaApplication {
@@ -39,7 +42,7 @@ class QorvaApplication {
     std::string StartDir;
 
     // The main window's close: port closed, the records still queued kept in a file beside
-    // the settings, settings written, queue freed.
+    // the settings, settings written, queue freed, the journal on the disk.
     void Close();
     // Opens a page's program or document (woher 1, 2, 3, 6) or a manual (4 German,
     // 5 English) with the desktop's default action.
@@ -60,6 +63,8 @@ class QorvaApplication {
     void applyLanguage(const ProfileFile& ini);
     std::string untypedRecordsPath() const;
     void keepUntypedRecords();
+    void openJournal(const ProfileFile& ini);
+    void keepUnfinishedRecords(const std::vector<UnfinishedRecord>& records);
     bool settingsWritable() const;
 
     ShellLauncher& launcher_;

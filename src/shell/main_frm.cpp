@@ -157,7 +157,16 @@ void TMainFrm::wireEvents() {
     Button3.OnClick = [this] { Button3Click(); };
     Button4.OnClick = [this] { Button4_XClick(); };
     ParseTimer.OnTimer = [this] { pipeline.ParseTimerTimer(); };
-    pipeline.setTypingHold([this] { return typingHold() != TypingHold::None; });
+    pipeline.setTypingHold([this]() -> const char* {
+        const TypingHold hold = typingHold();
+        holdReason_ = holdText(hold);
+        return hold == TypingHold::None ? nullptr : holdReason_.c_str();
+    });
+    pipeline.setKeysLost([this] { return !keyboard.connected(); });
+    pipeline.setDeferralPending([this] { return Timer4.Enabled(); });
+    pipeline.setJournal(&journal);
+    journal.setDevice([this] { return CommPortDriver1.DevicePath(); });
+    journal.setReport([this](const std::string& message) { journalTrouble(message); });
     // A record in the middle of typing waits for the focus; keys for a lost port are dropped
     // by the port, since the wait would never end.
     keys.setTypingHold([this] {
@@ -211,7 +220,7 @@ void TMainFrm::reportOpen(bool opened) {
 }
 
 void TMainFrm::Button3Click() {
-    pipeline.RSBUF.clear();
+    pipeline.clearQueue("START emptied the queue");
     if (CommPortDriver1.Connect()) {
         Button3.setEnabled(false);
         Button4.setEnabled(true);
@@ -229,6 +238,8 @@ void TMainFrm::Button3Click() {
     } else {
         reportOpen(false);
     }
+    if (running() && journal.failed())
+        StatusBar1.setSimpleText(std::string(kConnected) + "; " + kJournalOff);
     RSMemo.appendLine("");
     if (OnStarted) OnStarted();
 }
@@ -358,6 +369,13 @@ TMainFrm::TypingHold TMainFrm::typingHold() {
         holding_ = TypingHold::None;
     }
     return hold;
+}
+
+// Trouble of the journal is reported once; while it is off the status bar says so, since
+// the records are then kept in memory only.
+void TMainFrm::journalTrouble(const std::string& message) {
+    faults.report(message);
+    if (!journal.on()) StatusBar1.setSimpleText(message);
 }
 
 MainWindowContents TMainFrm::windowContents() {

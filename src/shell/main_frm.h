@@ -7,6 +7,7 @@
 #include "parsers/colour_places.h"
 #include "parsers/parse_state.h"
 #include "parsers/parsers.h"
+#include "pipeline/measurement_journal.h"
 #include "pipeline/record_pipeline.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
@@ -151,6 +152,8 @@ class TMainFrm {
         KeySinkContext{keyboard, layout, loop, clock, Ausgabeart, Notation, Datumaus, Zeitaus}};
     PicturePaste pictures;
     Parsers parsers{parserContext()};
+    // Off until the program opens it in a folder.
+    MeasurementJournal journal{loop, clock};
     RecordPipeline pipeline{PipelineContext{RSMemo, Button3, Burst, Manufacturer, TALMOPages,
                                             densito, loop, parseState, parsers, faults}};
 
@@ -195,6 +198,7 @@ class TMainFrm {
     static constexpr const char* kDisconnected = "Disconnected";
     static constexpr const char* kConnectError =
         "Error: could not connect. Check COM port settings and try again.";
+    static constexpr const char* kJournalOff = "the measurement journal is off";
     static constexpr const char* kMonitorFilter = "Text file *.txt|*.txt|All files *.*|*.*";
     static constexpr const char* kWaitingForFocus =
         "Waiting for another window to take the focus; the measurements are kept";
@@ -213,10 +217,12 @@ class TMainFrm {
     TypingHold holdNow() const;
     bool targetLacksTheFocus() const;
     std::string holdText(TypingHold hold) const;
+    void journalTrouble(const std::string& message);
 
     std::string target_;
     TypingHold holding_ = TypingHold::None; // the hold the status bar tells of
     std::string holdShown_;                 // and the text it shows for it
+    std::string holdReason_;                // the hold now, as the journal writes it
     std::string statusBeforeWaiting_;
 };
 

@@ -4,6 +4,7 @@
 #include "dialogs/Konfig.h"
 #include "dialogs/Konfig2.h"
 #include "dialogs/Stopt.h"
+#include "pipeline/measurement_journal.h"
 #include "platform/port_map.h"
 #include "platform/profile.h"
 #include "shell/main_frm.h"
@@ -187,6 +188,16 @@ int ReadKeyWait(const ProfileFile& ini, int portDefault) {
 
 std::string ReadTarget(const ProfileFile& ini) {
     return read(ini, "target", "Name", 255, "");
+}
+
+std::string ReadJournalFolder(const ProfileFile& ini, const std::string& besideSettings) {
+    const std::string folder = read(ini, "journal", "Folder", 4096, "");
+    return folder.empty() ? besideSettings : folder;
+}
+
+int ReadJournalDays(const ProfileFile& ini) {
+    const int days = std::atoi(read(ini, "journal", "Days", 5, "").c_str());
+    return days > 0 ? days : MeasurementJournal::kDefaultKeepDays;
 }
 
 void WriteSettings(const SettingsWindows& w, ProfileFile& ini) {

@@ -36,6 +36,11 @@ int ReadKeyWait(const ProfileFile& ini, int portDefault);
 // [target] Name: the application keys go to (empty: whatever has the focus).
 std::string ReadTarget(const ProfileFile& ini);
 
+// [journal] Folder, where the measurement journal is kept (besideSettings when unset), and
+// [journal] Days, how many days of it are kept (at least 1).
+std::string ReadJournalFolder(const ProfileFile& ini, const std::string& besideSettings);
+int ReadJournalDays(const ProfileFile& ini);
+
 struct SettingsWindows {
     const TMainFrm& frm;
     const TForm4& form4;

@@ -10,6 +10,7 @@
 // qorva-bench --window: the window's start, memory with a full monitor and record latency
 // while it repaints (builds with the window).
 #include "gui/view.h"
+#include "pipeline/measurement_journal.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/desktop_session.h"
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iterator>
 #include <random>
 #include <string>
@@ -54,7 +56,7 @@ double lineAssemblyMBps() {
     for (long k = 0; k < deliveries; ++k) {
         world.frm.pipeline.CommPortDriver1ReceiveData(block.data(), static_cast<int>(block.size()));
         if (world.frm.RSMemo.Lines().size() > 100000) world.frm.RSMemo.clear();
-        world.frm.pipeline.RSBUF.clear();
+        world.frm.pipeline.clearQueue("");
     }
     return mb / (cpuSeconds() - start);
 }
@@ -94,7 +96,7 @@ double deliveryMicroseconds(size_t monitorLines) {
                                                       static_cast<int>(kRecord.size()));
         world.frm.RSMemo.removeLastLine(); // back to the same monitor length
         world.frm.RSMemo.setLastLine("");
-        world.frm.pipeline.RSBUF.clear();
+        world.frm.pipeline.clearQueue("");
     }
     return (cpuSeconds() - start) * 1e6 / static_cast<double>(repetitions);
 }
@@ -135,8 +137,21 @@ void onSessionPage(MemoryProgram& world, const ReplaySession& session) {
     }
 }
 
-double replayVirtualPerCpuSecond(const ReplaySession& session, int records) {
+// A folder of its own beside the current one, on the disk the program's folder is on (a
+// temporary folder may live in memory, where a sync costs nothing).
+struct BenchFolder {
+    std::string path = "qorva-bench-journal";
+    BenchFolder() { std::filesystem::remove_all(path); }
+    ~BenchFolder() { std::filesystem::remove_all(path); }
+};
+
+double replayVirtualPerCpuSecond(const ReplaySession& session, int records,
+                                 const std::string& journalFolder = "") {
     MemoryProgram world;
+    if (!journalFolder.empty()) {
+        world.frm.journal.setSyncClock(SecondsSinceProcessStart);
+        world.frm.journal.open(journalFolder, 1);
+    }
     onSessionPage(world, session);
     world.frm.Button3.Click();
     std::string data;
@@ -148,6 +163,25 @@ double replayVirtualPerCpuSecond(const ReplaySession& session, int records) {
         world.loop.runUntil(world.loop.now() + 100);
     const double cpu = cpuSeconds() - start;
     return static_cast<double>(world.loop.now()) / 1000.0 / cpu;
+}
+
+// Wall microseconds per record for the journal's two rows (received, typed), with a sync
+// to the disk after each record or none (the journal syncs once a second).
+double journalMicrosecondsPerRecord(bool syncEach, int records) {
+    BenchFolder folder;
+    VirtualEventLoop loop;
+    LoopClock clock(loop, {2026, 1, 1, 8, 0, 0});
+    MeasurementJournal journal(loop, clock);
+    journal.open(folder.path, 1);
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < records; ++k) {
+        journal.typed(journal.received(kRecord, "Blatt1", "dot-area"));
+        if (syncEach) journal.sync();
+    }
+    journal.sync();
+    const std::chrono::duration<double, std::micro> spent =
+        std::chrono::steady_clock::now() - start;
+    return spent.count() / records;
 }
 
 } // namespace
@@ -471,5 +505,15 @@ int main(int argc, char** argv) {
     for (const ReplaySession& session : kReplaySessions)
         std::printf("replay of 10000 %s records: %.0f virtual s per CPU s\n", session.family,
                     replayVirtualPerCpuSecond(session, 10000));
+    const double unsynced = journalMicrosecondsPerRecord(false, 20000);
+    const double synced = journalMicrosecondsPerRecord(true, 500);
+    std::printf("journal: %.1f us per record written, %.1f us per record with a sync each "
+                "(a sync a second: %.1f us a second)\n",
+                unsynced, synced, synced - unsynced);
+    {
+        BenchFolder folder;
+        std::printf("replay of 10000 dot-area records with the journal: %.0f virtual s per CPU s\n",
+                    replayVirtualPerCpuSecond(kReplaySessions[1], 10000, folder.path));
+    }
     return 0;
 }

@@ -12,6 +12,12 @@
 
 #include <cstdio>
 
+#if QORVA_QT_XLIB
+#include <QtGui/qguiapplication_platform.h>
+// After Qt: the X headers define None and other bare names as macros.
+#include <X11/Xlib.h>
+#endif
+
 namespace qorva {
 
 namespace {
@@ -68,7 +74,22 @@ std::unique_ptr<QtGuiSession> QtGuiSession::start(const std::string& platform, s
     qInstallMessageHandler(criticalOnly);
     std::unique_ptr<QtGuiSession> session(new QtGuiSession);
     session->app_ = std::make_unique<QGuiApplication>(gArgc, gArgv);
+    surviveLostDisplay();
     return session;
+}
+
+// Xlib ends the process when a connection to the X display breaks (a logout, a restarted
+// server), through Qt's handler, which takes the place of any handler set before, or
+// through the exit handler of Qt's own connection. The program lives on instead: the
+// handler says nothing and returns, and the keyboard port reports the loss of its own.
+void QtGuiSession::surviveLostDisplay() {
+#if QORVA_QT_XLIB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display()) return;
+    XSetIOErrorHandler([](Display*) { return 0; });
+    XSetIOErrorExitHandler(
+        x11->display(), [](Display*, void*) {}, nullptr);
+#endif
 }
 
 std::unique_ptr<QtGuiSession> QtGuiSession::adoptRunning() {

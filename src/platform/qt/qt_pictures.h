@@ -32,6 +32,7 @@ class QtGuiSession {
 
   private:
     QtGuiSession();
+    static void surviveLostDisplay();
     std::unique_ptr<QGuiApplication> app_;
 };
 

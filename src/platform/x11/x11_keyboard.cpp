@@ -12,10 +12,34 @@ namespace qorva {
 
 struct X11Keyboard::Connection {
     Display* display = nullptr;
+    bool lost = false;
     ~Connection() {
         if (display) XCloseDisplay(display);
     }
 };
+
+namespace {
+
+// Xlib's own handler prints "X connection to :0 broken" and its exit handler ends the
+// process; the loss is the port's to report, and the program's to survive.
+int quietIoError(Display*) {
+    return 0;
+}
+
+} // namespace
+
+void X11Keyboard::displayLost(void* display, void* keyboard) {
+    (void)display;
+    auto* port = static_cast<X11Keyboard*>(keyboard);
+    if (port->x_->lost) return;
+    port->x_->lost = true;
+    port->reportFault("lost the connection to the X display; no more keys are typed, the "
+                      "measurements wait");
+}
+
+bool X11Keyboard::connected() const {
+    return !x_->lost;
+}
 
 unsigned long KeysymForVirtualKey(int vk) {
     const KeyRow* key = FindKey(vk);
@@ -37,7 +61,12 @@ std::unique_ptr<X11Keyboard> X11Keyboard::open(const std::string& display, std::
     return std::unique_ptr<X11Keyboard>(new X11Keyboard(std::move(connection)));
 }
 
-X11Keyboard::X11Keyboard(std::unique_ptr<Connection> connection) : x_(std::move(connection)) {}
+X11Keyboard::X11Keyboard(std::unique_ptr<Connection> connection) : x_(std::move(connection)) {
+    XSetIOErrorHandler(quietIoError);
+    XSetIOErrorExitHandler(
+        x_->display, [](Display* display, void* keyboard) { displayLost(display, keyboard); },
+        this);
+}
 
 X11Keyboard::~X11Keyboard() {
     typingStopped();
@@ -66,6 +95,7 @@ unsigned X11Keyboard::shiftCode() const {
 // Each event is flushed and synchronised with the server and followed by at least 1 ms:
 // targets lose a repeated character when press and release share a millisecond.
 void X11Keyboard::emitKey(unsigned code, bool press) {
+    if (x_->lost) return;
     XTestFakeKeyEvent(x_->display, code, press ? True : False, CurrentTime);
     XFlush(x_->display);
     XSync(x_->display, False);
@@ -79,12 +109,14 @@ unsigned X11Keyboard::numLockMask() const {
 // A keymap without NumLock counts as on: there is nothing to switch.
 bool X11Keyboard::numLockOn() {
     XkbStateRec state{};
+    if (x_->lost) return true;
     const unsigned mask = numLockMask();
     if (!mask || XkbGetState(x_->display, XkbUseCoreKbd, &state) != Success) return true;
     return (state.locked_mods & mask) != 0;
 }
 
 void X11Keyboard::setNumLock(bool on) {
+    if (x_->lost) return;
     const unsigned mask = numLockMask();
     XkbLockModifiers(x_->display, XkbUseCoreKbd, mask, on ? mask : 0);
     XSync(x_->display, False);

@@ -16,6 +16,9 @@ class X11Keyboard : public DesktopKeyboard, public KeyLayout {
     ~X11Keyboard() override;
 
     const KeyLayout* layout() const override { return this; }
+    // False once the X display is gone (a logout, a server restart): the loss is reported
+    // once and nothing more is sent; the program lives on and the records wait.
+    bool connected() const override;
     int scanCode(int vk) const override;
     std::optional<CharKey> keyForChar(char c) const override;
 
@@ -38,6 +41,7 @@ class X11Keyboard : public DesktopKeyboard, public KeyLayout {
     struct Connection;
     explicit X11Keyboard(std::unique_ptr<Connection> connection);
     unsigned numLockMask() const;
+    static void displayLost(void* display, void* keyboard);
 
     std::unique_ptr<Connection> x_;
     // A key of the keymap that no virtual key of the table names (":" and "/" share one on

@@ -246,8 +246,8 @@ TEST(DateTime, FormatsSeparatorsAndTheClockAdvance) {
 }
 
 // [keys] MoveWait reaches the key sink through the keyboard port: a port that asks for
-// time after a cursor move gets it after every move, a '%' typed as cursor-left among them,
-// and after nothing else.
+// time after a cursor move gets it after every move, the '%' a rule types as cursor-left
+// among them, and after nothing else.
 TEST(KeySink, APortsSettleTimeFollowsEveryMove) {
     struct SettlingPort : KeyboardPort {
         int settleMs = 0;
@@ -269,6 +269,8 @@ TEST(KeySink, APortsSettleTimeFollowsEveryMove) {
         w.frm.keys.TypeChar('a', 'A');
         EXPECT_EQ(w.loop.now() - start, 0) << settle;
         w.frm.keys.TypeChar('%', '%');
-        EXPECT_EQ(w.loop.now() - start, settle) << "'%' is typed as cursor-left";
+        EXPECT_EQ(w.loop.now() - start, 0) << "a '%' in a value is typed as the character";
+        w.frm.keys.Farbe("25%", KeySink::PercentSign::AsCursorLeft);
+        EXPECT_EQ(w.loop.now() - start, settle) << "the '%' a rule types as cursor-left";
     }
 }

@@ -1,21 +1,22 @@
 #pragma once
 // Which application has the keyboard focus, as the desktop tells it: the identity an
 // application keeps whatever its window shows (X11's WM_CLASS instance and class, a Wayland
-// app id) and its window's title. A desktop that does not say leaves it unknown.
+// app id, a Windows program's image name) and its window's title. A desktop that does not say
+// leaves it unknown.
 #include <string>
 
 namespace qorva {
 
 struct FocusedApplication {
     bool known = false;    // false: the desktop does not say which window has the focus
-    std::string instance;  // WM_CLASS instance, or the Wayland app id
-    std::string className; // WM_CLASS class; empty under Wayland
+    std::string instance;  // WM_CLASS instance, the Wayland app id, the image without ".exe"
+    std::string className; // WM_CLASS class, the image's file name; empty under Wayland
     std::string title;
     bool operator==(const FocusedApplication&) const = default;
 };
 
 // The desktop a focus source watches, as the table of move waits names it.
-enum class DesktopKind { Unknown, X11, Wayland };
+enum class DesktopKind { Unknown, X11, Wayland, Windows };
 
 class FocusSource {
   public:

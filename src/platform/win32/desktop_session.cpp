@@ -1,6 +1,7 @@
 // The Windows desktop: keys through SendInput, pictures on the clipboard as a device-
 // independent bitmap, captions drawn with GDI's font, and the system's sounds.
 #include "platform/desktop_session.h"
+#include "platform/win32/foreground_focus.h"
 #include "platform/win32/send_input_keyboard.h"
 #include "platform/win32/windows_api.h"
 
@@ -116,16 +117,22 @@ class SystemBeeper : public Beeper {
 
 class WindowsDesktopSession : public DesktopSession {
   public:
-    explicit WindowsDesktopSession(std::string choice) : choice_(std::move(choice)) {}
+    explicit WindowsDesktopSession(std::string choice) : choice_(std::move(choice)) {
+        keyboard_.setFocusSource(&focus_);
+    }
     DesktopKeyboard& keyboard() override { return keyboard_; }
     const std::string& keysName() const override { return keysName_; }
     PictureClipboard& clipboard() override { return clipboard_; }
     Beeper& beeper() override { return beeper_; }
+    FocusSource& focus() override { return focus_; }
+    const std::string& focusUnknownBecause() const override { return focusKnown_; }
     const std::string& choice() const override { return choice_; }
 
   private:
+    ForegroundWindowFocus focus_;
     SendInputKeyboard keyboard_;
     const std::string keysName_ = "win32";
+    const std::string focusKnown_; // Windows always names the foreground window's program
     std::string choice_;
     DibClipboard clipboard_;
     SystemBeeper beeper_;

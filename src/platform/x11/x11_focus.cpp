@@ -54,6 +54,7 @@ struct X11FocusSource::Connection {
     Window active = None;
     Atom activeWindow = None, wmName = None, utf8 = None;
     bool dirty = true; // the properties must be read again
+    bool lost = false; // the display went away: the focus is unknown from then on
     ~Connection() {
         if (display) XCloseDisplay(display);
     }
@@ -76,8 +77,15 @@ std::unique_ptr<X11FocusSource> X11FocusSource::open(const std::string& display,
     return std::unique_ptr<X11FocusSource>(new X11FocusSource(std::move(connection)));
 }
 
-X11FocusSource::X11FocusSource(std::unique_ptr<Connection> connection)
-    : x_(std::move(connection)) {}
+// Xlib's own handlers print "X connection to :0 broken" and end the process; a lost
+// display only makes the focus unknown (the keyboard port reports the loss).
+X11FocusSource::X11FocusSource(std::unique_ptr<Connection> connection) : x_(std::move(connection)) {
+    XSetIOErrorHandler([](Display*) { return 0; });
+    XSetIOErrorExitHandler(
+        x_->display,
+        [](Display*, void* connection) { static_cast<Connection*>(connection)->lost = true; },
+        x_.get());
+}
 
 X11FocusSource::~X11FocusSource() = default;
 
@@ -117,7 +125,7 @@ void X11FocusSource::readActiveWindow() {
     }
     // Without a window manager that names the active window the desktop does not say.
     application_ = FocusedApplication{};
-    if (!managed) return;
+    if (!managed || x_->lost) return;
     application_.known = true;
     if (active == None) return;
     XClassHint hint{};
@@ -133,6 +141,7 @@ void X11FocusSource::readActiveWindow() {
 }
 
 FocusedApplication X11FocusSource::focused() {
+    if (x_->lost) return {};
     if (takeEvents() || x_->dirty) {
         x_->dirty = false;
         readActiveWindow();

@@ -74,6 +74,10 @@ TEST(Journal, EveryRecordHasARowForEachThingThatBecameOfIt) {
     {
         JournalWorld w(folder);
         auto& windows = dynamic_cast<NoWindows&>(w.frm.windows);
+        w.focus.application = {.known = true,
+                               .instance = "libreoffice-calc",
+                               .className = "libreoffice-calc",
+                               .title = "Shift 3.ods - LibreOffice Calc"};
         typeRecords(w, "K   1.45\r\n");
         windows.active = true;
         w.deliver("K   2.45\r\n");
@@ -98,6 +102,9 @@ TEST(Journal, EveryRecordHasARowForEachThingThatBecameOfIt) {
     EXPECT_EQ(rows[1][1], "2026-03-14 12:00:00");
     EXPECT_EQ(rows[1][3], "Blatt5");
     EXPECT_EQ(rows[1][5], "K   1.45\\r\\n");
+    EXPECT_EQ(rows[2][6], "typed");
+    EXPECT_EQ(rows[2][9], "libreoffice-calc: Shift 3.ods - LibreOffice Calc")
+        << "the window typed into";
 }
 
 // A record its family holds back (a short cyan record waits for Timer4) is written typed

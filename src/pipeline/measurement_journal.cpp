@@ -280,7 +280,7 @@ void MeasurementJournal::stateRow(long number, const char* state, const std::str
     }
     const bool isTyped = std::string(state) == "typed";
     append(row({std::to_string(number), receivedAt, "", "", "", "", state, now(),
-                isTyped ? port_ : "", "", detail}));
+                isTyped ? port_ : "", isTyped && window_ ? window_() : "", detail}));
 }
 
 void MeasurementJournal::typed(long number) {

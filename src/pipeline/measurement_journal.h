@@ -44,6 +44,9 @@ class MeasurementJournal {
     void setDevice(std::function<std::string()> device) { device_ = std::move(device); }
     // The keyboard port typed records went to.
     void setPort(std::string port) { port_ = std::move(port); }
+    // The window that had the focus as a record was typed, where the desktop says; asked per
+    // typed record.
+    void setWindow(std::function<std::string()> window) { window_ = std::move(window); }
     // The clock syncs are paced by, in seconds: the loop's own unless one is given. A run in
     // virtual time far faster than real time gives the system's, so it syncs once a real
     // second and not once a virtual one.
@@ -89,6 +92,7 @@ class MeasurementJournal {
     const ClockProvider& clock_;
     std::function<void(const std::string&)> report_;
     std::function<std::string()> device_;
+    std::function<std::string()> window_;
     std::function<void()> beforeTyped_;
     std::function<double()> syncClock_;
     double lastSyncAt_ = 0;

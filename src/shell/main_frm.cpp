@@ -166,6 +166,7 @@ void TMainFrm::wireEvents() {
     pipeline.setDeferralPending([this] { return Timer4.Enabled(); });
     pipeline.setJournal(&journal);
     journal.setDevice([this] { return CommPortDriver1.DevicePath(); });
+    journal.setWindow([this] { return focusedWindow(); });
     journal.setReport([this](const std::string& message) { journalTrouble(message); });
     // A record in the middle of typing waits for the focus; keys for a lost port are dropped
     // by the port, since the wait would never end.
@@ -326,6 +327,15 @@ bool TMainFrm::targetLacksTheFocus() const {
     if (target_.empty() || !focus_) return false;
     const FocusedApplication focused = focus_->focused();
     return focused.known && !IsApplication(focused, target_);
+}
+
+// The application that has the focus and its window's title, as the desktop names them;
+// empty where it does not.
+std::string TMainFrm::focusedWindow() const {
+    if (!focus_) return "";
+    const FocusedApplication focused = focus_->focused();
+    if (!focused.known || focused.instance.empty()) return "";
+    return focused.title.empty() ? focused.instance : focused.instance + ": " + focused.title;
 }
 
 // Keys sent while QORVA's own window has the focus would tick its boxes and press its

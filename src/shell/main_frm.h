@@ -216,6 +216,7 @@ class TMainFrm {
     TypingHold typingHold();
     TypingHold holdNow() const;
     bool targetLacksTheFocus() const;
+    std::string focusedWindow() const;
     std::string holdText(TypingHold hold) const;
     void journalTrouble(const std::string& message);
 
